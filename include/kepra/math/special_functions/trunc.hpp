@@ -1,0 +1,47 @@
+// Truncation toward zero, in long double and as a conversion to int.
+#ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_TRUNC_HPP
+#define KEPRA_MATH_SPECIAL_FUNCTIONS_TRUNC_HPP
+
+#include <limits>
+
+#include "kepra/math/policies/error_handling.hpp"
+#include "kepra/math/special_functions/fpclassify.hpp"
+#include "kepra/math/tools/platform.hpp"
+
+namespace kepra {
+namespace math {
+namespace detail {
+
+// Floating-point variant.  A non-finite argument is a rounding error with a
+// long double target: +-max_value comes back, never an infinity.  v >= 0
+// holds for -0, which floor returns as -0; -1 < v < 0 gives -0 from ceil.
+template <class T, class Policy>
+inline T trunc(const T& v, const Policy& pol) {
+  if (!(kepra::math::isfinite)(v))
+    return policies::raise_rounding_error("kepra::math::trunc<%1%>(%1%)", nullptr, v, v, pol);
+  return v >= 0 ? platform::floor(v) : platform::ceil(v);
+}
+
+}  // namespace detail
+
+template <class T, class Policy>
+inline T trunc(const T& v, const Policy& pol) {
+  return detail::trunc(v, pol);
+}
+
+// The truncated value converted to int.  A non-finite v is reported twice:
+// by trunc, and again here since +-max_value is outside the int range.  The
+// bounds come from int's limits, converted exactly to T.
+template <class T, class Policy>
+inline int itrunc(const T& v, const Policy& pol) {
+  T r = kepra::math::trunc(v, pol);
+  if (r > static_cast<T>((std::numeric_limits<int>::max)()) ||
+      r < static_cast<T>((std::numeric_limits<int>::min)()))
+    return policies::raise_rounding_error("kepra::math::itrunc<%1%>(%1%)", nullptr, v, 0, pol);
+  return static_cast<int>(r);
+}
+
+}  // namespace math
+}  // namespace kepra
+
+#endif

@@ -1,0 +1,96 @@
+// The one door to the platform's math library.
+//
+// The platform's long double functions write errno on their own in places
+// (expl on underflow to zero, ldexpl when the result is zero, logl(0)); this
+// library's errno effects are only its own reports.  Every platform call goes
+// through here and leaves errno as it found it.  floor and ceil are exact
+// primitives of our own: the platform's out-of-line versions are slow.
+#ifndef KEPRA_MATH_TOOLS_PLATFORM_HPP
+#define KEPRA_MATH_TOOLS_PLATFORM_HPP
+
+#include <cerrno>
+#include <cmath>
+
+namespace kepra {
+namespace math {
+namespace platform {
+
+// Restores errno on scope exit.  Also guards the first build of a dynamic
+// function-local static: a thread that waits on the runtime's guard can come
+// back with errno changed by the wait.
+class errno_preserver {
+ public:
+  errno_preserver() : saved_(errno) {}
+  ~errno_preserver() { errno = saved_; }
+  errno_preserver(const errno_preserver&) = delete;
+  errno_preserver& operator=(const errno_preserver&) = delete;
+
+ private:
+  int saved_;
+};
+
+inline long double exp(long double x) {
+  errno_preserver keep;
+  return ::expl(x);
+}
+inline long double log(long double x) {
+  errno_preserver keep;
+  return ::logl(x);
+}
+inline long double pow(long double x, long double y) {
+  errno_preserver keep;
+  return ::powl(x, y);
+}
+inline long double sin(long double x) {
+  errno_preserver keep;
+  return ::sinl(x);
+}
+inline long double log1p(long double x) {
+  errno_preserver keep;
+  return ::log1pl(x);
+}
+inline long double frexp(long double x, int* e) {
+  errno_preserver keep;
+  return ::frexpl(x, e);
+}
+inline long double ldexp(long double x, int e) {
+  errno_preserver keep;
+  return ::ldexpl(x, e);
+}
+// Correctly rounded square root (the processor's fsqrt); the library only
+// asks for it at non-negative arguments and NaN.
+inline long double sqrt(long double x) {
+  errno_preserver keep;
+  return ::sqrtl(x);
+}
+inline int fpclassify(long double x) { return std::fpclassify(x); }
+
+// Exact floor and ceil.  Below 2^63 in magnitude, adding and removing 2^63
+// rounds x to the nearest integer (the spacing there is exactly 1); one
+// comparison then moves it to the right side.  Larger values, zeros, NaNs and
+// infinities are already integral and come back unchanged.
+inline long double nearest_integer_below_2_63(long double x) {
+  constexpr long double two63 = 0x1p63L;
+  return x > 0 ? (x + two63) - two63 : (x - two63) + two63;
+}
+
+inline long double floor(long double x) {
+  if (!(std::fabs(x) < 0x1p63L) || x == 0) return x;
+  long double r = nearest_integer_below_2_63(x);
+  if (r > x) r -= 1;
+  return r;  // zero only for 0 < x < 1, where it is +0
+}
+
+inline long double ceil(long double x) {
+  if (!(std::fabs(x) < 0x1p63L) || x == 0) return x;
+  long double r = nearest_integer_below_2_63(x);
+  if (r < x) r += 1;
+  if (r == 0) return -0.0L;  // -1 < x < 0 rounds up to -0
+  return r;
+}
+
+}  // namespace platform
+}  // namespace math
+}  // namespace kepra
+
+#endif

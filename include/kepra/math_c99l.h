@@ -1,0 +1,80 @@
+/*
+ * libkepra_math_c99l: C99/TR1 special functions in long double (x87 80-bit).
+ *
+ * Errors are reported in the C manner: errno is set to EDOM or ERANGE and a
+ * substitute value is returned.  errno is never cleared, and no function
+ * touches it except to report an error of its own.  All functions are
+ * thread-safe and allocate nothing.
+ *
+ * Valid C99 and C++.  C++ callers also get the six classification templates
+ * in kepra::math::tr1, provided for long double.
+ */
+#ifndef KEPRA_MATH_C99L_H
+#define KEPRA_MATH_C99L_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* acosh(x). EDOM for x < 1 or NaN; ERANGE for +inf. */
+long double kepra_acoshl(long double x);
+/* asinh(x). EDOM for NaN; ERANGE for +-inf and subnormal x. */
+long double kepra_asinhl(long double x);
+/* atanh(x). EDOM for |x| > 1 or NaN; ERANGE (+-inf) from 1 - 2^-64 in magnitude, and for subnormal x. */
+long double kepra_atanhl(long double x);
+/* Real cube root. EDOM for NaN; never ERANGE. */
+long double kepra_cbrtl(long double x);
+/* x with the sign bit of y, bit for bit. Never touches errno. */
+long double kepra_copysignl(long double x, long double y);
+/* Complementary error function 1 - erf(x). NaN gives NaN; ERANGE for a subnormal result. */
+long double kepra_erfcl(long double x);
+/* Error function. NaN gives NaN; ERANGE for a subnormal result (subnormal x). */
+long double kepra_erfl(long double x);
+/* e^x - 1, accurate near 0. ERANGE for x >= 11356 (+inf) and subnormal x; -1 for x <= -11356. */
+long double kepra_expm1l(long double x);
+/* Larger of x and y, a NaN argument passed over. Never touches errno. */
+long double kepra_fmaxl(long double x, long double y);
+/* Smaller of x and y, a NaN argument passed over. Never touches errno. */
+long double kepra_fminl(long double x, long double y);
+/* sqrt(x^2 + y^2) without overflow of the squares. ERANGE (+inf) for an infinite argument or an overflowing result. */
+long double kepra_hypotl(long double x, long double y);
+/* log|Gamma(x)|. EDOM at 0 and the negative integers; ERANGE for an infinite result. */
+long double kepra_lgammal(long double x);
+/* x rounded to nearest, halfway away from zero, as long long. ERANGE (LLONG_MAX/LLONG_MIN) when it does not fit. */
+long long kepra_llroundl(long double x);
+/* ln(1 + x), accurate near 0. EDOM for x < -1; ERANGE (-inf) at x = -1. */
+long double kepra_log1pl(long double x);
+/* x rounded to nearest, halfway away from zero, as long. ERANGE (LONG_MAX/LONG_MIN) when it does not fit. */
+long kepra_lroundl(long double x);
+/* Next representable value from x toward y. EDOM for a NaN argument; ERANGE stepping past +-max. */
+long double kepra_nextafterl(long double x, long double y);
+/* Same as kepra_nextafterl, in value and errno. */
+long double kepra_nexttowardl(long double x, long double y);
+/* x rounded to nearest integer, halfway away from zero. ERANGE (+-LDBL_MAX) for inf or NaN. */
+long double kepra_roundl(long double x);
+/* Gamma(x). EDOM at 0, negative integers and -inf; ERANGE on overflow, underflow or a subnormal result. */
+long double kepra_tgammal(long double x);
+/* x truncated toward zero. ERANGE (+-LDBL_MAX) for inf or NaN. */
+long double kepra_truncl(long double x);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+namespace kepra {
+namespace math {
+namespace tr1 {
+
+/* Classification of long double; none touches errno. */
+template <class T> bool signbit(T x);    /* sign bit set (also -0, -inf, negative NaN) */
+template <class T> int fpclassify(T x);  /* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL */
+template <class T> bool isfinite(T x);   /* neither infinite nor NaN */
+template <class T> bool isinf(T x);      /* +-infinity */
+template <class T> bool isnan(T x);      /* any NaN */
+template <class T> bool isnormal(T x);   /* finite, non-zero, not subnormal */
+
+}  // namespace tr1
+}  // namespace math
+}  // namespace kepra
+#endif
+
+#endif /* KEPRA_MATH_C99L_H */

@@ -1,0 +1,60 @@
+// Accuracy against MPFR: errors in units in the last place of the 64-bit
+// significand, measured against a 256-bit reference value.
+#ifndef KEPRA_TESTS_SUPPORT_MPFR_REFERENCE_HPP
+#define KEPRA_TESTS_SUPPORT_MPFR_REFERENCE_HPP
+
+#include <mpfr.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kepra_test {
+
+constexpr mpfr_prec_t reference_precision = 256;
+
+// |got - exact| / ulp(exact), where ulp is that of the long double binade of
+// the exact value (never below 2^-16445).  Infinite or NaN disagreements give
+// +inf; agreement on a non-finite value gives 0.
+double ulp_error(long double got, mpfr_srcptr exact);
+
+// |got - exact| as a double (for absolute-error checks near zeros).
+double abs_error(long double got, mpfr_srcptr exact);
+
+using mpfr_fn1 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+using mpfr_fn2 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+// ulp error of got = f(x) against MPFR's reference.
+double ulp_error1(mpfr_fn1 ref, long double x, long double got);
+double ulp_error2(mpfr_fn2 ref, long double x, long double y, long double got);
+
+// Result of a sweep over sampled arguments.
+struct sweep_result {
+  double max_ulp = 0;
+  long double worst_x = 0;
+  long double worst_y = 0;
+  long count = 0;
+};
+
+// Deterministic samples in [lo, hi]: uniform in value (log_scale false) or in
+// exponent (log_scale true, lo and hi of the same sign and non-zero).
+class sampler {
+ public:
+  explicit sampler(std::uint64_t seed) : state_(seed ? seed : 1) {}
+  long double uniform(long double lo, long double hi);
+  long double log_uniform(long double lo, long double hi);
+  std::uint64_t next();
+
+ private:
+  std::uint64_t state_;
+};
+
+sweep_result sweep1(mpfr_fn1 ref, const std::function<long double(long double)>& f,
+                    long double lo, long double hi, long n, bool log_scale = false,
+                    std::uint64_t seed = 42);
+
+std::string describe_sweep(const sweep_result& r);
+
+}  // namespace kepra_test
+
+#endif
