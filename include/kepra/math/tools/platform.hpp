@@ -21,7 +21,13 @@ namespace platform {
 class errno_preserver {
  public:
   errno_preserver() : saved_(errno) {}
-  ~errno_preserver() { errno = saved_; }
+  ~errno_preserver() {
+    // The compiler takes some platform functions (sinl) for ones that never
+    // write errno and would drop the restore as a store of the value already
+    // there; the barrier keeps it.
+    __asm__ __volatile__("" ::: "memory");
+    errno = saved_;
+  }
   errno_preserver(const errno_preserver&) = delete;
   errno_preserver& operator=(const errno_preserver&) = delete;
 
