@@ -1,0 +1,70 @@
+// Every export of the library, called the way a user calls it, over a fixed
+// spread of arguments: the special values, the boundaries between the
+// branches of each function and ordinary values on both sides of them.
+//
+// The runs write into buffers the caller provides and allocate nothing, so
+// the same calls serve the thread test (first calls from many threads at
+// once) and the allocation test (first calls with allocation watched).
+//
+// Which exports exist is given at build time by KEPRA_TEST_HAVE_<UNIT>, one
+// per source unit of the library.
+#ifndef KEPRA_TESTS_GUARANTEES_EXPORT_CALLS_HPP
+#define KEPRA_TESTS_GUARANTEES_EXPORT_CALLS_HPP
+
+#include <cstdint>
+
+namespace kepra_guarantee {
+
+// One observed call: the result (bits of a long double, or an integer or
+// bool result) and errno afterwards; errno is preset to errno_sentinel.
+struct result {
+  std::uint16_t se;
+  std::uint64_t sig;
+  long long integer;
+  int err;
+};
+
+constexpr int errno_sentinel = 12345;
+
+enum class shape { real1, real2, long1, llong1, bool1, int1 };
+
+struct export_fn {
+  const char* name;
+  shape kind;
+  long double (*real1)(long double);
+  long double (*real2)(long double, long double);
+  long (*long1)(long double);
+  long long (*llong1)(long double);
+  bool (*bool1)(long double);
+  int (*int1)(long double);
+};
+
+// The exports present in this build, in the order of their names.
+int export_count();
+const export_fn& export_at(int i);
+
+// Arguments: every one-argument export gets all unary inputs; every
+// two-argument export gets every ordered pair of the pair values.
+int unary_input_count();
+long double unary_input(int i);
+int pair_value_count();
+long double pair_value(int i);
+
+// Number of calls (and results) for one export, and for all of them.
+int calls_of(int export_index);
+int calls_per_run();
+
+// Index of the first result of an export within a full run.
+int first_result_of(int export_index);
+
+// Calls every export on all its arguments, starting with the export at
+// `first` and wrapping around; results land at the same positions whatever
+// the starting point.  `out` holds calls_per_run() results.
+void run_all(int first, result* out);
+
+// Index of the first export whose name is `name`, or -1.
+int find_export(const char* name);
+
+}  // namespace kepra_guarantee
+
+#endif

@@ -1,0 +1,143 @@
+// The load-time initializers, seen through the traced build of the library:
+// each family's initializer runs exactly once, while the library is loaded,
+// and evaluates its functions at the fixed arguments, in order.  Nothing in
+// this program calls the library before the record is read.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "init_trace.hpp"
+#include "kepra/math_c99l.h"
+#include "test_support.hpp"
+
+using namespace kepra_test;
+
+namespace {
+
+struct family_trace {
+  const char* family;
+  std::vector<long double> args;
+};
+
+// What each initializer evaluates: the four Lanczos sums at 1 and then g
+// (410210405 x 2^-25); expm1 at 0.5, inside its rational branch; erf at
+// the double nearest 1e-12 and one point in each of its five intervals;
+// lgamma at one point in each of its three intervals; the minimum shift
+// value of the next-value functions, which takes no argument.
+std::vector<family_trace> expected_families() {
+  std::vector<family_trace> f;
+#if defined(KEPRA_TEST_HAVE_TGAMMAL) || defined(KEPRA_TEST_HAVE_LGAMMAL)
+  f.push_back({"lanczos", {1.0L, 1.0L, 1.0L, 1.0L, 410210405.0L / 33554432.0L}});
+#endif
+#ifdef KEPRA_TEST_HAVE_EXPM1L
+  f.push_back({"expm1", {0.5L}});
+#endif
+#ifdef KEPRA_TEST_HAVE_ERFL
+  f.push_back({"erf", {static_cast<long double>(1e-12), 0.25L, 1.25L, 2.25L, 4.25L, 5.25L}});
+#endif
+#ifdef KEPRA_TEST_HAVE_LGAMMAL
+  f.push_back({"lgamma", {2.5L, 1.25L, 1.75L}});
+#endif
+#ifdef KEPRA_TEST_HAVE_NEXTAFTERL
+  f.push_back({"min_shift", {0.0L}});
+#endif
+  return f;
+}
+
+struct entry {
+  std::string family;
+  long double arg;
+  int errno_before;
+};
+
+// The record as it stood when main started, before any call.
+std::vector<entry> load_record;
+int load_count = 0;
+
+struct read_record_first {
+  read_record_first() {
+    load_count = kepra_init_trace_count();
+    const kepra_init_trace_entry* e = kepra_init_trace_entries();
+    int kept = load_count < kepra_init_trace_capacity() ? load_count : kepra_init_trace_capacity();
+    for (int i = 0; i < kept; ++i) load_record.push_back({e[i].family, e[i].arg, e[i].errno_before});
+  }
+} read_at_start;
+
+std::string show(const std::vector<entry>& r) {
+  std::string s;
+  for (const auto& e : r) s += "  " + e.family + " " + describe(e.arg) + "\n";
+  return s;
+}
+
+TEST(LoadTimeInit, EachInitializerEvaluatedItsArgumentsOnceInOrder) {
+  ASSERT_LE(load_count, kepra_init_trace_capacity());
+  for (const auto& want : expected_families()) {
+    SCOPED_TRACE(want.family);
+    std::vector<long double> got;
+    for (const auto& e : load_record)
+      if (e.family == want.family) got.push_back(e.arg);
+    ASSERT_EQ(got.size(), want.args.size()) << show(load_record);
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(same_bits(got[i], want.args[i]))
+          << "argument " << i << ": " << describe(got[i]) << ", want " << describe(want.args[i]);
+  }
+}
+
+TEST(LoadTimeInit, NoOtherEvaluations) {
+  std::size_t expected = 0;
+  for (const auto& f : expected_families()) expected += f.args.size();
+  EXPECT_EQ(load_record.size(), expected) << show(load_record);
+}
+
+// The units are loaded in the order of their names, and the first unit that
+// registers an initializer constructs it: so the families appear as whole
+// blocks, Lanczos (every unit) first, then expm1 (asinhl), erf (erfcl),
+// lgamma (lgammal) and the minimum shift (nextafterl).
+TEST(LoadTimeInit, FamiliesRunAsWholeBlocksInUnitOrder) {
+  std::vector<std::string> blocks;
+  for (const auto& e : load_record)
+    if (blocks.empty() || blocks.back() != e.family) blocks.push_back(e.family);
+  std::vector<std::string> want;
+  for (const auto& f : expected_families()) want.push_back(f.family);
+  EXPECT_EQ(blocks, want) << show(load_record);
+}
+
+TEST(LoadTimeInit, EvaluationsLeaveErrnoAlone) {
+  for (const auto& e : load_record)
+    EXPECT_EQ(e.errno_before, load_record.front().errno_before) << e.family << " " << describe(e.arg);
+}
+
+TEST(LoadTimeInit, CallsDoNotRunInitializersAgain) {
+  (void)kepra_log1pl(0.5L);
+#ifdef KEPRA_TEST_HAVE_ERFL
+  (void)kepra_erfl(0.25L);
+#endif
+#ifdef KEPRA_TEST_HAVE_ERFCL
+  (void)kepra_erfcl(3.0L);
+#endif
+#ifdef KEPRA_TEST_HAVE_EXPM1L
+  (void)kepra_expm1l(0.5L);
+#endif
+#ifdef KEPRA_TEST_HAVE_ASINHL
+  (void)kepra_asinhl(1e-3L);
+#endif
+#ifdef KEPRA_TEST_HAVE_TGAMMAL
+  (void)kepra_tgammal(3.5L);
+#endif
+#ifdef KEPRA_TEST_HAVE_LGAMMAL
+  (void)kepra_lgammal(1.25L);
+#endif
+#ifdef KEPRA_TEST_HAVE_NEXTAFTERL
+  (void)kepra_nextafterl(0.0L, 1.0L);
+  (void)kepra_nextafterl(0x1p-16380L, 1.0L);
+#endif
+#ifdef KEPRA_TEST_HAVE_NEXTTOWARDL
+  (void)kepra_nexttowardl(0x1p-16380L, 1.0L);
+#endif
+  EXPECT_EQ(kepra_init_trace_count(), load_count);
+}
+
+}  // namespace
