@@ -3,7 +3,7 @@
 // hold for every argument:
 //  - errno is left alone or set to EDOM or ERANGE, nothing else;
 //  - nexttoward is nextafter, bit for bit and in errno; nextafter steps to
-//    the neighbour in the direction of y;
+//    the neighbour in the direction of y, and reports a NaN on either side;
 //  - copysign changes the sign bit only; fmax and fmin return one of their
 //    arguments, pass a NaN over and order the others;
 //  - trunc and round give integral values next to x (or the substitutes for
@@ -204,15 +204,15 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
       } else {
         // The neighbour of x toward y; only the step from the largest finite
         // value out of the range is reported.
-        CHECK(same_value(a.v, std::nextafter(x, y)));
+        // A step onto zero is x + d or x - d with |d| = |x|: +0.
+        long double want = std::nextafter(x, y);
+        if (want == 0) want = 0.0L;
+        CHECK(same_bits(a.v, want));
         CHECK(a.err == (std::isinf(a.v) && !std::isinf(x) ? ERANGE : sentinel));
       }
-    } else if (std::isnan(x)) {
+    } else {
+      // No step from a NaN, and none toward one.
       CHECK(std::isnan(a.v) && a.err == EDOM);
-    } else if (std::isfinite(x) && x > -max_ld) {
-      // A NaN y orders as "not above x": the step goes down.
-      CHECK(same_bits(a.v, std::nextafter(x, -std::numeric_limits<long double>::infinity())));
-      CHECK(a.err == sentinel);
     }
   }
 #endif
@@ -267,7 +267,8 @@ void check_elementary(long double x, [[maybe_unused]] long double y) {
     CHECK(same_value(observe(kepra_hypotl, y, x).v, h.v));
     CHECK(same_value(observe(kepra_hypotl, -x, std::fabs(y)).v, h.v));
     if (!std::isnan(x) && !std::isnan(y)) CHECK(h.v >= std::fabs(x) && h.v >= std::fabs(y));
-    if (std::isinf(x) || std::isinf(y)) CHECK(h.err == ERANGE);
+    // An infinite result is reported, from infinite and from finite arguments.
+    CHECK(h.err == (std::isinf(h.v) ? ERANGE : sentinel));
   }
 #endif
 }

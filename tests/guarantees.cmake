@@ -43,7 +43,8 @@ gtest_discover_tests(guarantee_load_time_init DISCOVERY_TIMEOUT 60)
 
 add_test(NAME Guarantees.InitializerObjectsInEveryUnit
          COMMAND bash ${KEPRA_GUARANTEES_DIR}/check_initializer_objects.sh ${CMAKE_NM}
-                 $<TARGET_OBJECTS:kepra_math_c99l>)
+                 $<TARGET_OBJECTS:kepra_math_c99l>
+         COMMAND_EXPAND_LISTS)
 
 # errno at the start of main, with and without the library loaded.
 foreach(variant IN ITEMS linked unlinked)

@@ -10,6 +10,7 @@
 set -u
 nm=$1
 shift
+[[ $# -gt 0 ]] || { echo "no object files given"; exit 1; }
 
 expected_for() {
   local families="lanczos"
