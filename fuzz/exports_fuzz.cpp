@@ -103,7 +103,7 @@ auto observe(F f, A... a) -> obs<decltype(f(a...))> {
 [[maybe_unused]] bool integral(long double r) { return std::isfinite(r) && std::floor(r) == r; }
 
 void check_rounding([[maybe_unused]] long double x) {
-#ifdef KEPRA_FUZZ_HAVE_TRUNCL
+#ifdef KEPRA_HAVE_TRUNCL
   {
     auto t = observe(kepra_truncl, x);
     if (std::isfinite(x)) {
@@ -117,7 +117,7 @@ void check_rounding([[maybe_unused]] long double x) {
     }
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ROUNDL
+#ifdef KEPRA_HAVE_ROUNDL
   auto r = observe(kepra_roundl, x);
   if (std::isfinite(x)) {
     CHECK(r.err == sentinel);
@@ -133,7 +133,7 @@ void check_rounding([[maybe_unused]] long double x) {
   // lround and llround: the rounded value when it fits, else the extreme
   // of the type on the side of x.
   const bool fits = std::isfinite(x) && r.v >= -0x1p63L && r.v <= 0x1p63L - 1;
-#ifdef KEPRA_FUZZ_HAVE_LROUNDL
+#ifdef KEPRA_HAVE_LROUNDL
   {
     auto l = observe(kepra_lroundl, x);
     if (fits) {
@@ -143,7 +143,7 @@ void check_rounding([[maybe_unused]] long double x) {
     }
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_LLROUNDL
+#ifdef KEPRA_HAVE_LLROUNDL
   {
     auto l = observe(kepra_llroundl, x);
     if (fits) {
@@ -157,7 +157,7 @@ void check_rounding([[maybe_unused]] long double x) {
 }
 
 void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long double y) {
-#ifdef KEPRA_FUZZ_HAVE_FPCLASSIFYL
+#ifdef KEPRA_HAVE_FPCLASSIFYL
   namespace tr1 = kepra::math::tr1;
   CHECK(observe(tr1::isnan<long double>, x).v == (x != x));
   CHECK(observe(tr1::isinf<long double>, x).v == (std::fabs(x) == std::numeric_limits<long double>::infinity()));
@@ -168,7 +168,7 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
   auto s = observe(tr1::signbit<long double>, x);
   CHECK(s.err == sentinel && s.v == ((bits_of(x).se & 0x8000) != 0));
 #endif
-#ifdef KEPRA_FUZZ_HAVE_COPYSIGNL
+#ifdef KEPRA_HAVE_COPYSIGNL
   {
     auto c = observe(kepra_copysignl, x, y);
     raw80 got = bits_of(c.v), in = bits_of(x), sign = bits_of(y);
@@ -177,7 +177,7 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
           (got.se & 0x8000) == (sign.se & 0x8000));
   }
 #endif
-#if defined(KEPRA_FUZZ_HAVE_FMAXL) && defined(KEPRA_FUZZ_HAVE_FMINL)
+#if defined(KEPRA_HAVE_FMAXL) && defined(KEPRA_HAVE_FMINL)
   {
     auto hi = observe(kepra_fmaxl, x, y);
     auto lo = observe(kepra_fminl, x, y);
@@ -193,7 +193,7 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
     }
   }
 #endif
-#if defined(KEPRA_FUZZ_HAVE_NEXTAFTERL) && defined(KEPRA_FUZZ_HAVE_NEXTTOWARDL)
+#if defined(KEPRA_HAVE_NEXTAFTERL) && defined(KEPRA_HAVE_NEXTTOWARDL)
   {
     auto a = observe(kepra_nextafterl, x, y);
     auto t = observe(kepra_nexttowardl, x, y);
@@ -225,34 +225,34 @@ void check_elementary(long double x, [[maybe_unused]] long double y) {
     if (x == -1) CHECK(same_bits(l.v, -std::numeric_limits<long double>::infinity()) && l.err == ERANGE);
     if (x > -1) CHECK(!std::isnan(l.v));
   }
-#ifdef KEPRA_FUZZ_HAVE_EXPM1L
+#ifdef KEPRA_HAVE_EXPM1L
   {
     auto e = observe(kepra_expm1l, x);
     if (!std::isnan(x)) CHECK(e.v >= -1);
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ACOSHL
+#ifdef KEPRA_HAVE_ACOSHL
   {
     auto a = observe(kepra_acoshl, x);
     if (x >= 1) CHECK(a.v >= 0);
     if (!(x >= 1)) CHECK(std::isnan(a.v) && a.err == EDOM);
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ASINHL
+#ifdef KEPRA_HAVE_ASINHL
   {
     auto a = observe(kepra_asinhl, x);
     auto b = observe(kepra_asinhl, -x);
     if (!std::isnan(x)) CHECK(same_bits(b.v, -a.v) && a.err == b.err);
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ATANHL
+#ifdef KEPRA_HAVE_ATANHL
   {
     auto a = observe(kepra_atanhl, x);
     if (std::fabs(x) > 1 || std::isnan(x)) CHECK(std::isnan(a.v) && a.err == EDOM);
     if (std::fabs(x) < 0.5L) CHECK(same_bits(observe(kepra_atanhl, -x).v, -a.v));
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_CBRTL
+#ifdef KEPRA_HAVE_CBRTL
   {
     auto c = observe(kepra_cbrtl, x);
     if (!std::isnan(x)) {
@@ -261,7 +261,7 @@ void check_elementary(long double x, [[maybe_unused]] long double y) {
     }
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_HYPOTL
+#ifdef KEPRA_HAVE_HYPOTL
   {
     auto h = observe(kepra_hypotl, x, y);
     CHECK(same_value(observe(kepra_hypotl, y, x).v, h.v));
@@ -274,7 +274,7 @@ void check_elementary(long double x, [[maybe_unused]] long double y) {
 }
 
 void check_special([[maybe_unused]] long double x) {
-#ifdef KEPRA_FUZZ_HAVE_ERFL
+#ifdef KEPRA_HAVE_ERFL
   {
     auto e = observe(kepra_erfl, x);
     if (!std::isnan(x)) CHECK(e.v >= -1 && e.v <= 1);
@@ -282,20 +282,20 @@ void check_special([[maybe_unused]] long double x) {
     if (!std::isnan(x) && x != 0) CHECK(same_bits(observe(kepra_erfl, -x).v, -e.v));
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ERFCL
+#ifdef KEPRA_HAVE_ERFCL
   {
     auto e = observe(kepra_erfcl, x);
     if (!std::isnan(x)) CHECK(e.v >= 0 && e.v <= 2);
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_TGAMMAL
+#ifdef KEPRA_HAVE_TGAMMAL
   {
     auto g = observe(kepra_tgammal, x);
     if (x > 0) CHECK(g.v > 0);
     if (x == 0 || (x < 0 && std::floor(x) == x)) CHECK(std::isnan(g.v) && g.err == EDOM);
   }
 #endif
-#ifdef KEPRA_FUZZ_HAVE_LGAMMAL
+#ifdef KEPRA_HAVE_LGAMMAL
   {
     auto l = observe(kepra_lgammal, x);
     bool pole = x == 0 || (x < 0 && std::isfinite(x) && std::floor(x) == x);
@@ -308,64 +308,64 @@ void check_special([[maybe_unused]] long double x) {
 // Every export on raw values: only errno is checked (inside observe).
 void call_everything(long double x, [[maybe_unused]] long double y) {
   observe(kepra_log1pl, x);
-#ifdef KEPRA_FUZZ_HAVE_ACOSHL
+#ifdef KEPRA_HAVE_ACOSHL
   observe(kepra_acoshl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ASINHL
+#ifdef KEPRA_HAVE_ASINHL
   observe(kepra_asinhl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ATANHL
+#ifdef KEPRA_HAVE_ATANHL
   observe(kepra_atanhl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_CBRTL
+#ifdef KEPRA_HAVE_CBRTL
   observe(kepra_cbrtl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_HYPOTL
+#ifdef KEPRA_HAVE_HYPOTL
   observe(kepra_hypotl, x, y);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_EXPM1L
+#ifdef KEPRA_HAVE_EXPM1L
   observe(kepra_expm1l, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ERFL
+#ifdef KEPRA_HAVE_ERFL
   observe(kepra_erfl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ERFCL
+#ifdef KEPRA_HAVE_ERFCL
   observe(kepra_erfcl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_TGAMMAL
+#ifdef KEPRA_HAVE_TGAMMAL
   observe(kepra_tgammal, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_LGAMMAL
+#ifdef KEPRA_HAVE_LGAMMAL
   observe(kepra_lgammal, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_TRUNCL
+#ifdef KEPRA_HAVE_TRUNCL
   observe(kepra_truncl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_ROUNDL
+#ifdef KEPRA_HAVE_ROUNDL
   observe(kepra_roundl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_LROUNDL
+#ifdef KEPRA_HAVE_LROUNDL
   observe(kepra_lroundl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_LLROUNDL
+#ifdef KEPRA_HAVE_LLROUNDL
   observe(kepra_llroundl, x);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_NEXTAFTERL
+#ifdef KEPRA_HAVE_NEXTAFTERL
   observe(kepra_nextafterl, x, y);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_NEXTTOWARDL
+#ifdef KEPRA_HAVE_NEXTTOWARDL
   observe(kepra_nexttowardl, x, y);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_COPYSIGNL
+#ifdef KEPRA_HAVE_COPYSIGNL
   observe(kepra_copysignl, x, y);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_FMAXL
+#ifdef KEPRA_HAVE_FMAXL
   observe(kepra_fmaxl, x, y);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_FMINL
+#ifdef KEPRA_HAVE_FMINL
   observe(kepra_fminl, x, y);
 #endif
-#ifdef KEPRA_FUZZ_HAVE_FPCLASSIFYL
+#ifdef KEPRA_HAVE_FPCLASSIFYL
   namespace tr1 = kepra::math::tr1;
   observe(tr1::fpclassify<long double>, x);
   observe(tr1::isfinite<long double>, x);

@@ -3,14 +3,8 @@
 set(KEPRA_GUARANTEES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/guarantees)
 find_package(Threads REQUIRED)
 
-# The exports this build has, one KEPRA_TEST_HAVE_<UNIT> per source unit, so
-# that the guarantees cover every function that exists.
-set(KEPRA_GUARANTEES_HAVE)
-foreach(src IN LISTS KEPRA_MATH_SOURCES)
-  get_filename_component(unit ${src} NAME_WE)
-  string(TOUPPER ${unit} unit)
-  list(APPEND KEPRA_GUARANTEES_HAVE KEPRA_TEST_HAVE_${unit})
-endforeach()
+include(${KEPRA_GUARANTEES_DIR}/export_units.cmake)
+kepra_math_unit_definitions(KEPRA_GUARANTEES_HAVE)
 
 function(kepra_guarantee_target name)
   target_include_directories(${name} PRIVATE ${KEPRA_GUARANTEES_DIR}

@@ -49,9 +49,9 @@ int main() {
     ++failures;
   }
   int after = kepra_init_trace_count();
-#if defined(KEPRA_TEST_HAVE_TGAMMAL) || defined(KEPRA_TEST_HAVE_LGAMMAL) || \
-    defined(KEPRA_TEST_HAVE_EXPM1L) || defined(KEPRA_TEST_HAVE_ERFL) ||   \
-    defined(KEPRA_TEST_HAVE_NEXTAFTERL)
+#if defined(KEPRA_HAVE_TGAMMAL) || defined(KEPRA_HAVE_LGAMMAL) || \
+    defined(KEPRA_HAVE_EXPM1L) || defined(KEPRA_HAVE_ERFL) ||   \
+    defined(KEPRA_HAVE_NEXTAFTERL)
   const bool has_initializers = true;
 #else
   const bool has_initializers = false;

@@ -29,19 +29,19 @@ struct family_trace {
 // value of the next-value functions, which takes no argument.
 std::vector<family_trace> expected_families() {
   std::vector<family_trace> f;
-#if defined(KEPRA_TEST_HAVE_TGAMMAL) || defined(KEPRA_TEST_HAVE_LGAMMAL)
+#if defined(KEPRA_HAVE_TGAMMAL) || defined(KEPRA_HAVE_LGAMMAL)
   f.push_back({"lanczos", {1.0L, 1.0L, 1.0L, 1.0L, 410210405.0L / 33554432.0L}});
 #endif
-#ifdef KEPRA_TEST_HAVE_EXPM1L
+#ifdef KEPRA_HAVE_EXPM1L
   f.push_back({"expm1", {0.5L}});
 #endif
-#ifdef KEPRA_TEST_HAVE_ERFL
+#ifdef KEPRA_HAVE_ERFL
   f.push_back({"erf", {static_cast<long double>(1e-12), 0.25L, 1.25L, 2.25L, 4.25L, 5.25L}});
 #endif
-#ifdef KEPRA_TEST_HAVE_LGAMMAL
+#ifdef KEPRA_HAVE_LGAMMAL
   f.push_back({"lgamma", {2.5L, 1.25L, 1.75L}});
 #endif
-#ifdef KEPRA_TEST_HAVE_NEXTAFTERL
+#ifdef KEPRA_HAVE_NEXTAFTERL
   f.push_back({"min_shift", {0.0L}});
 #endif
   return f;
@@ -112,29 +112,29 @@ TEST(LoadTimeInit, EvaluationsLeaveErrnoAlone) {
 
 TEST(LoadTimeInit, CallsDoNotRunInitializersAgain) {
   (void)kepra_log1pl(0.5L);
-#ifdef KEPRA_TEST_HAVE_ERFL
+#ifdef KEPRA_HAVE_ERFL
   (void)kepra_erfl(0.25L);
 #endif
-#ifdef KEPRA_TEST_HAVE_ERFCL
+#ifdef KEPRA_HAVE_ERFCL
   (void)kepra_erfcl(3.0L);
 #endif
-#ifdef KEPRA_TEST_HAVE_EXPM1L
+#ifdef KEPRA_HAVE_EXPM1L
   (void)kepra_expm1l(0.5L);
 #endif
-#ifdef KEPRA_TEST_HAVE_ASINHL
+#ifdef KEPRA_HAVE_ASINHL
   (void)kepra_asinhl(1e-3L);
 #endif
-#ifdef KEPRA_TEST_HAVE_TGAMMAL
+#ifdef KEPRA_HAVE_TGAMMAL
   (void)kepra_tgammal(3.5L);
 #endif
-#ifdef KEPRA_TEST_HAVE_LGAMMAL
+#ifdef KEPRA_HAVE_LGAMMAL
   (void)kepra_lgammal(1.25L);
 #endif
-#ifdef KEPRA_TEST_HAVE_NEXTAFTERL
+#ifdef KEPRA_HAVE_NEXTAFTERL
   (void)kepra_nextafterl(0.0L, 1.0L);
   (void)kepra_nextafterl(0x1p-16380L, 1.0L);
 #endif
-#ifdef KEPRA_TEST_HAVE_NEXTTOWARDL
+#ifdef KEPRA_HAVE_NEXTTOWARDL
   (void)kepra_nexttowardl(0x1p-16380L, 1.0L);
 #endif
   EXPECT_EQ(kepra_init_trace_count(), load_count);
