@@ -23,11 +23,12 @@
 #include <cstring>
 #include <limits>
 
+#include "export_calls.hpp"
 #include "kepra/math_c99l.h"
 
 namespace {
 
-constexpr int sentinel = 12345;
+constexpr int sentinel = kepra_guarantee::errno_sentinel;
 [[maybe_unused]] constexpr long double max_ld = std::numeric_limits<long double>::max();
 
 struct raw80 {
@@ -305,75 +306,15 @@ void check_special([[maybe_unused]] long double x) {
 #endif
 }
 
-// Every export on raw values: only errno is checked (inside observe).
-void call_everything(long double x, [[maybe_unused]] long double y) {
-  observe(kepra_log1pl, x);
-#ifdef KEPRA_HAVE_ACOSHL
-  observe(kepra_acoshl, x);
-#endif
-#ifdef KEPRA_HAVE_ASINHL
-  observe(kepra_asinhl, x);
-#endif
-#ifdef KEPRA_HAVE_ATANHL
-  observe(kepra_atanhl, x);
-#endif
-#ifdef KEPRA_HAVE_CBRTL
-  observe(kepra_cbrtl, x);
-#endif
-#ifdef KEPRA_HAVE_HYPOTL
-  observe(kepra_hypotl, x, y);
-#endif
-#ifdef KEPRA_HAVE_EXPM1L
-  observe(kepra_expm1l, x);
-#endif
-#ifdef KEPRA_HAVE_ERFL
-  observe(kepra_erfl, x);
-#endif
-#ifdef KEPRA_HAVE_ERFCL
-  observe(kepra_erfcl, x);
-#endif
-#ifdef KEPRA_HAVE_TGAMMAL
-  observe(kepra_tgammal, x);
-#endif
-#ifdef KEPRA_HAVE_LGAMMAL
-  observe(kepra_lgammal, x);
-#endif
-#ifdef KEPRA_HAVE_TRUNCL
-  observe(kepra_truncl, x);
-#endif
-#ifdef KEPRA_HAVE_ROUNDL
-  observe(kepra_roundl, x);
-#endif
-#ifdef KEPRA_HAVE_LROUNDL
-  observe(kepra_lroundl, x);
-#endif
-#ifdef KEPRA_HAVE_LLROUNDL
-  observe(kepra_llroundl, x);
-#endif
-#ifdef KEPRA_HAVE_NEXTAFTERL
-  observe(kepra_nextafterl, x, y);
-#endif
-#ifdef KEPRA_HAVE_NEXTTOWARDL
-  observe(kepra_nexttowardl, x, y);
-#endif
-#ifdef KEPRA_HAVE_COPYSIGNL
-  observe(kepra_copysignl, x, y);
-#endif
-#ifdef KEPRA_HAVE_FMAXL
-  observe(kepra_fmaxl, x, y);
-#endif
-#ifdef KEPRA_HAVE_FMINL
-  observe(kepra_fminl, x, y);
-#endif
+// Every export on raw values: only errno is checked, and the sign bit,
+// which is read from the encoding whatever the encoding means.
+void call_everything(long double x, long double y) {
+  for (int i = 0; i < kepra_guarantee::export_count(); ++i) {
+    int e = kepra_guarantee::call_export(kepra_guarantee::export_at(i), x, y).err;
+    if (e != sentinel && e != EDOM && e != ERANGE) fail(kepra_guarantee::export_at(i).name);
+  }
 #ifdef KEPRA_HAVE_FPCLASSIFYL
-  namespace tr1 = kepra::math::tr1;
-  observe(tr1::fpclassify<long double>, x);
-  observe(tr1::isfinite<long double>, x);
-  observe(tr1::isinf<long double>, x);
-  observe(tr1::isnan<long double>, x);
-  observe(tr1::isnormal<long double>, x);
-  // The sign bit is read from the encoding, whatever the encoding means.
-  CHECK(observe(tr1::signbit<long double>, x).v == ((bits_of(x).se & 0x8000) != 0));
+  CHECK(observe(kepra::math::tr1::signbit<long double>, x).v == ((bits_of(x).se & 0x8000) != 0));
 #endif
 }
 

@@ -169,7 +169,9 @@ result of_integer(long long v, int err) {
   return r;
 }
 
-result call(const export_fn& f, long double x, long double y) {
+}  // namespace
+
+result call_export(const export_fn& f, long double x, long double y) {
   errno = errno_sentinel;
   switch (f.kind) {
     case shape::real1: {
@@ -200,8 +202,6 @@ result call(const export_fn& f, long double x, long double y) {
   return of_integer(0, -1);
 }
 
-}  // namespace
-
 int export_count() { return n_exports; }
 const export_fn& export_at(int i) { return exports[i]; }
 int unary_input_count() { return n_unary; }
@@ -228,9 +228,9 @@ void run_all(int first, result* out) {
     result* r = out + first_result_of(e);
     if (takes_two(f)) {
       for (int i = 0; i < n_pairs; ++i)
-        for (int j = 0; j < n_pairs; ++j) *r++ = call(f, pairs[i], pairs[j]);
+        for (int j = 0; j < n_pairs; ++j) *r++ = call_export(f, pairs[i], pairs[j]);
     } else {
-      for (int i = 0; i < n_unary; ++i) *r++ = call(f, unary[i], 0);
+      for (int i = 0; i < n_unary; ++i) *r++ = call_export(f, unary[i], 0);
     }
   }
 }

@@ -62,6 +62,10 @@ int first_result_of(int export_index);
 // the starting point.  `out` holds calls_per_run() results.
 void run_all(int first, result* out);
 
+// One call of an export with errno preset to errno_sentinel (y is ignored
+// by the one-argument exports).
+result call_export(const export_fn& f, long double x, long double y);
+
 // Index of the first export whose name is `name`, or -1.
 int find_export(const char* name);
 
