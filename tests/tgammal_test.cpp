@@ -33,7 +33,7 @@ TEST(Tgamma, PositiveIntegersBelow170AreTheRoundedFactorials) {
   }
 }
 
-TEST(Tgamma, IntegersFrom170UseTheLanczosSum) {
+TEST(Tgamma, IntegersPastTheTable) {
   // 169! and 170! are finite but past the table; measured 1.25 and 0.01 ulp.
   for (long double n : {170.0L, 171.0L}) {
     auto r = observe(tgamma_, n);

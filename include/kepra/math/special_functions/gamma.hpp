@@ -20,9 +20,10 @@
 //   z >= 100                 log of the scaled Lanczos form, so the power never
 //                            has to be formed.
 //
-// The accuracy is set by the platform's pow and exp of the large
-// intermediate w = z + g - 0.5 in the Lanczos range; the sum itself is far
-// more accurate than the 64-bit significand.
+// In the Lanczos range the error is mostly the rounding of w = z + g - 0.5,
+// which w^(z - 0.5) / e^w carries over multiplied by |(z - 0.5)/w - 1|: up
+// to about 10 units of 2^-63.  The sum itself is good to a few units, and
+// far more accurate than that as an approximation.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
 
@@ -218,7 +219,8 @@ struct lgamma_initializer {
 };
 
 template <class T, class Policy>
-const typename lgamma_initializer<T, Policy>::init lgamma_initializer<T, Policy>::initializer;
+__attribute__((used)) const typename lgamma_initializer<T, Policy>::init
+    lgamma_initializer<T, Policy>::initializer;
 
 }  // namespace detail
 

@@ -8,8 +8,9 @@
 // relative error is below 2e-24 on 0 < z <= 1755, so what limits accuracy
 // is the long double evaluation, not the fit.  The near_1 and near_2 forms
 // give lanczos_sum(1 + y) / lanczos_sum(1) - 1 (and the same about 2) as a
-// partial-fraction sum in which every term is proportional to y, so nothing
-// cancels as y goes to 0.
+// partial-fraction sum in which every term is proportional to y, so the
+// result keeps its relative accuracy as y goes to 0 where the ratio form
+// would subtract two values near 1.
 //
 // Every table is constant data: the numerators go through make_big_value,
 // which is constexpr, so no table has a run-time guard.
@@ -24,8 +25,10 @@ namespace kepra {
 namespace math {
 namespace lanczos {
 
-// Constructed at load by every unit of the library; it evaluates each sum
-// once so that callers find every table in place.
+// Constructed at load by every unit of the library: it evaluates each sum
+// once, so that a caller's first call finds nothing left to set up (with
+// the tables constant data, that is cheap).  The object is kept (used) in
+// every unit that names it, next to its guard.
 template <class Lanczos, class T>
 struct lanczos_initializer {
   struct init {
