@@ -38,7 +38,7 @@ long double kepra_fmaxl(long double x, long double y);
 long double kepra_fminl(long double x, long double y);
 /* sqrt(x^2 + y^2) without overflow of the squares. ERANGE (+inf) for an infinite argument or an overflowing result. */
 long double kepra_hypotl(long double x, long double y);
-/* log|Gamma(x)|. EDOM at 0 and the negative integers; ERANGE for an infinite result. */
+/* log|Gamma(x)|. EDOM at 0, the negative integers and -inf; ERANGE (+inf) for +inf and x above about 1e4928. */
 long double kepra_lgammal(long double x);
 /* x rounded to nearest, halfway away from zero, as long long. ERANGE (LLONG_MAX/LLONG_MIN; LLONG_MIN for NaN) when it does not fit. */
 long long kepra_llroundl(long double x);

@@ -45,6 +45,38 @@ inline T log1p(T x) {
 // --- error functions ---
 
 // --- gamma functions ---
+#include "kepra/math/special_functions/gamma.hpp"
+#include "kepra/math/special_functions/lanczos.hpp"
+
+namespace kepra {
+namespace math {
+namespace c_policies {
+
+template <class T>
+inline T tgamma(T x) {
+  return kepra::math::tgamma(x, policies::c_policy());
+}
+
+template <class T>
+inline T lgamma(T x) {
+  return kepra::math::lgamma(x, policies::c_policy());
+}
+
+}  // namespace c_policies
+
+namespace lanczos {
+namespace {
+// Every unit of the library defines the Lanczos initializer and constructs
+// it at load (the first unit to run does the work, its guard keeps it to
+// once), so the Lanczos tables are built whichever function a caller uses
+// first.  Binding a reference is a constant initialization: it adds no
+// constructor of its own.
+[[maybe_unused]] const auto& lanczos_tie =
+    lanczos_initializer<lanczos17m64, long double>::initializer;
+}  // namespace
+}  // namespace lanczos
+}  // namespace math
+}  // namespace kepra
 
 // --- rounding ---
 #include "kepra/math/special_functions/round.hpp"
