@@ -22,15 +22,15 @@ struct family_trace {
   std::vector<long double> args;
 };
 
-// What each initializer evaluates: the four Lanczos sums at 1 and then g
-// (410210405 x 2^-25); expm1 at 0.5, inside its rational branch; erf at
+// What each initializer evaluates: the four Lanczos sums at 1 (g, a
+// constant, is returned without evaluation and is not reported); expm1 at 0.5, inside its rational branch; erf at
 // the double nearest 1e-12 and one point in each of its five intervals;
 // lgamma at one point in each of its three intervals; the minimum shift
 // value of the next-value functions, which takes no argument.
 std::vector<family_trace> expected_families() {
   std::vector<family_trace> f;
 #if defined(KEPRA_HAVE_TGAMMAL) || defined(KEPRA_HAVE_LGAMMAL)
-  f.push_back({"lanczos", {1.0L, 1.0L, 1.0L, 1.0L, 410210405.0L / 33554432.0L}});
+  f.push_back({"lanczos", {1.0L, 1.0L, 1.0L, 1.0L}});
 #endif
 #ifdef KEPRA_HAVE_EXPM1L
   f.push_back({"expm1", {0.5L}});
