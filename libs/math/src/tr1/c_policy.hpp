@@ -43,6 +43,25 @@ inline T log1p(T x) {
 }  // namespace kepra
 
 // --- error functions ---
+#include "kepra/math/special_functions/erf.hpp"
+
+namespace kepra {
+namespace math {
+namespace c_policies {
+
+template <class T>
+inline T erf(T x) {
+  return kepra::math::erf(x, policies::c_policy());
+}
+
+template <class T>
+inline T erfc(T x) {
+  return kepra::math::erfc(x, policies::c_policy());
+}
+
+}  // namespace c_policies
+}  // namespace math
+}  // namespace kepra
 
 // --- gamma functions ---
 #include "kepra/math/special_functions/gamma.hpp"
