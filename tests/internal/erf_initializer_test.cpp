@@ -26,6 +26,7 @@ bool traced_after_main;
 }  // namespace
 
 extern "C" void kepra_math_trace_init(const char* family, long double arg) {
+  if (std::strcmp(family, "erf") != 0) return;  // other families' initializers
   if (main_started) traced_after_main = true;
   if (trace_count < 32) trace[trace_count] = {family, arg};
   ++trace_count;
