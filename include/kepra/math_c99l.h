@@ -26,9 +26,9 @@ long double kepra_atanhl(long double x);
 long double kepra_cbrtl(long double x);
 /* x with the sign bit of y, bit for bit. Never touches errno. */
 long double kepra_copysignl(long double x, long double y);
-/* Complementary error function 1 - erf(x). NaN gives NaN; ERANGE for a subnormal result. */
+/* Complementary error function 1 - erf(x). NaN gives NaN; ERANGE for a subnormal result (x from about 106.54 to 106.75). */
 long double kepra_erfcl(long double x);
-/* Error function. NaN gives NaN; ERANGE for a subnormal result (subnormal x). */
+/* Error function. NaN gives NaN; ERANGE for a subnormal result (0 < |x| < about 2.98e-4932). */
 long double kepra_erfl(long double x);
 /* e^x - 1, accurate near 0. ERANGE for x >= 11356 (+inf) and subnormal x; -1 for x <= -11356. */
 long double kepra_expm1l(long double x);
