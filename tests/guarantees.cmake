@@ -36,7 +36,7 @@ target_link_libraries(guarantee_load_time_init PRIVATE kepra_math_c99l_traced
 gtest_discover_tests(guarantee_load_time_init DISCOVERY_TIMEOUT 60)
 
 add_test(NAME Guarantees.InitializerObjectsInEveryUnit
-         COMMAND bash ${KEPRA_GUARANTEES_DIR}/check_initializer_objects.sh ${CMAKE_NM}
+         COMMAND bash ${KEPRA_GUARANTEES_DIR}/check_initializer_objects.sh ${CMAKE_NM} ${CMAKE_OBJDUMP}
                  $<TARGET_OBJECTS:kepra_math_c99l>
          COMMAND_EXPAND_LISTS)
 

@@ -4,12 +4,14 @@
 # asinhl and expm1l, erf in erfcl and erfl, lgamma in lgammal, the minimum
 # shift in nextafterl and nexttowardl.  A unit carries an initializer when
 # its object defines the guard variable of that initializer's object, and
-# it constructs it when it also has a static initialization function.
+# it constructs it at load when the object also registers a static
+# constructor (an .init_array section).
 #
-# usage: check_initializer_objects.sh NM OBJECT...
+# usage: check_initializer_objects.sh NM OBJDUMP OBJECT...
 set -u
 nm=$1
-shift
+objdump=$2
+shift 2
 [[ $# -gt 0 ]] || { echo "no object files given"; exit 1; }
 
 expected_for() {
@@ -56,8 +58,8 @@ for obj in "$@"; do
     echo "$unit: initializers $(echo $found), expected $(echo $want)"
     failures=$((failures + 1))
   fi
-  if [[ -n $want ]] && ! grep -qE '_GLOBAL__sub_I_' <<<"$symbols"; then
-    echo "$unit: no static initialization function"
+  if [[ -n $want ]] && ! "$objdump" -h "$obj" | grep -qE '[[:space:]]\.init_array'; then
+    echo "$unit: no static constructor registered"
     failures=$((failures + 1))
   fi
 done
