@@ -3,6 +3,7 @@
 # -DPREFIX -DLIBDIR -DWORK_DIR -DSOURCE_DIR -DVERSION -DPKG_CONFIG -DCC -DCXX
 # -DC_FLAGS -DCXX_FLAGS -DLINK_FLAGS (the last three: extra flags of the
 # build, e.g. sanitizers, so the programs match the library they load)
+
 # The programs compare this with the paths the loader maps.
 file(REAL_PATH "${PREFIX}" PREFIX)
 
