@@ -52,3 +52,11 @@ add_test(NAME install.find_package
 
 set_tests_properties(install.pkg_config install.find_package PROPERTIES
   FIXTURES_REQUIRED kepra_installed)
+
+# The installed kepra-eval finds the installed library by its run path.
+if(TARGET kepra-eval)
+  include(${CMAKE_CURRENT_LIST_DIR}/eval/kepra_eval_case.cmake)
+  kepra_eval_case(install.kepra_eval EVAL ${KEPRA_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kepra-eval
+    EXIT 0 ARGS tgamma 5 STDOUT "result: +24\n" "errno: +errno untouched\n")
+  set_tests_properties(install.kepra_eval PROPERTIES FIXTURES_REQUIRED kepra_installed)
+endif()
