@@ -40,21 +40,21 @@ long double kepra_fminl(long double x, long double y);
 long double kepra_hypotl(long double x, long double y);
 /* log|Gamma(x)|. EDOM at 0 and the negative integers; ERANGE for an infinite result. */
 long double kepra_lgammal(long double x);
-/* x rounded to nearest, halfway away from zero, as long long. ERANGE (LLONG_MAX/LLONG_MIN) when it does not fit. */
+/* x rounded to nearest, halfway away from zero, as long long. ERANGE (LLONG_MAX/LLONG_MIN; LLONG_MIN for NaN) when it does not fit. */
 long long kepra_llroundl(long double x);
 /* ln(1 + x), accurate near 0. EDOM for x < -1; ERANGE (-inf) at x = -1. */
 long double kepra_log1pl(long double x);
-/* x rounded to nearest, halfway away from zero, as long. ERANGE (LONG_MAX/LONG_MIN) when it does not fit. */
+/* x rounded to nearest, halfway away from zero, as long. ERANGE (LONG_MAX/LONG_MIN; LONG_MIN for NaN) when it does not fit. */
 long kepra_lroundl(long double x);
 /* Next representable value from x toward y. EDOM for a NaN argument; ERANGE stepping past +-max. */
 long double kepra_nextafterl(long double x, long double y);
 /* Same as kepra_nextafterl, in value and errno. */
 long double kepra_nexttowardl(long double x, long double y);
-/* x rounded to nearest integer, halfway away from zero. ERANGE (+-LDBL_MAX) for inf or NaN. */
+/* x rounded to nearest integer, halfway away from zero; +0 for |x| < 0.5. ERANGE for inf or NaN (LDBL_MAX for +inf, else -LDBL_MAX). */
 long double kepra_roundl(long double x);
 /* Gamma(x). EDOM at 0, negative integers and -inf; ERANGE on overflow, underflow or a subnormal result. */
 long double kepra_tgammal(long double x);
-/* x truncated toward zero. ERANGE (+-LDBL_MAX) for inf or NaN. */
+/* x truncated toward zero. ERANGE for inf or NaN (LDBL_MAX for +inf, else -LDBL_MAX). */
 long double kepra_truncl(long double x);
 
 #ifdef __cplusplus

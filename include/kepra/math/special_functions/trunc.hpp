@@ -22,6 +22,19 @@ inline T trunc(const T& v, const Policy& pol) {
   return v >= 0 ? platform::floor(v) : platform::ceil(v);
 }
 
+// An integral value r, rounded from v, converted to the integer type R.  The
+// bounds come from R's limits; both convert exactly to T (64-bit
+// significand) and both are accepted.  Outside them the report carries v,
+// so the substitute takes v's sign (a NaN gets R's lowest value).
+template <class R, class T, class Policy>
+inline R integer_from_integral(const T& r, const T& v, const char* function,
+                               const Policy& pol) {
+  if (r > static_cast<T>((std::numeric_limits<R>::max)()) ||
+      r < static_cast<T>((std::numeric_limits<R>::min)()))
+    return policies::raise_rounding_error(function, nullptr, v, R(0), pol);
+  return static_cast<R>(r);
+}
+
 }  // namespace detail
 
 template <class T, class Policy>
@@ -30,15 +43,11 @@ inline T trunc(const T& v, const Policy& pol) {
 }
 
 // The truncated value converted to int.  A non-finite v is reported twice:
-// by trunc, and again here since +-max_value is outside the int range.  The
-// bounds come from int's limits, converted exactly to T.
+// by trunc, and again here since +-max_value is outside the int range.
 template <class T, class Policy>
 inline int itrunc(const T& v, const Policy& pol) {
-  T r = kepra::math::trunc(v, pol);
-  if (r > static_cast<T>((std::numeric_limits<int>::max)()) ||
-      r < static_cast<T>((std::numeric_limits<int>::min)()))
-    return policies::raise_rounding_error("kepra::math::itrunc<%1%>(%1%)", nullptr, v, 0, pol);
-  return static_cast<int>(r);
+  return detail::integer_from_integral<int>(kepra::math::trunc(v, pol), v,
+                                            "kepra::math::itrunc<%1%>(%1%)", pol);
 }
 
 }  // namespace math

@@ -47,7 +47,51 @@ inline T log1p(T x) {
 // --- gamma functions ---
 
 // --- rounding ---
+#include "kepra/math/special_functions/round.hpp"
+#include "kepra/math/special_functions/trunc.hpp"
+
+namespace kepra {
+namespace math {
+namespace c_policies {
+
+template <class T>
+inline T trunc(const T& x) {
+  return kepra::math::trunc(x, policies::c_policy());
+}
+
+template <class T>
+inline T round(const T& x) {
+  return kepra::math::round(x, policies::c_policy());
+}
+
+template <class T>
+inline long lround(const T& x) {
+  return kepra::math::lround(x, policies::c_policy());
+}
+
+template <class T>
+inline long long llround(const T& x) {
+  return kepra::math::llround(x, policies::c_policy());
+}
+
+}  // namespace c_policies
+}  // namespace math
+}  // namespace kepra
 
 // --- next representable value ---
+#include "kepra/math/special_functions/next.hpp"
+
+namespace kepra {
+namespace math {
+namespace c_policies {
+
+template <class T>
+inline T nextafter(const T& x, const T& y) {
+  return kepra::math::nextafter(x, y, policies::c_policy());
+}
+
+}  // namespace c_policies
+}  // namespace math
+}  // namespace kepra
 
 #endif
