@@ -14,29 +14,34 @@ kepra_eval_case(kepra_eval.pole EXIT 0 ARGS log1p -1
          "class: +negative infinite\n" "errno: +ERANGE\n")
 kepra_eval_case(kepra_eval.domain_error EXIT 0 ARGS acosh 0.5
   STDOUT "result: +-?nan\n" "class: +[a-z]+ NaN \\(quiet\\)\n" "errno: +EDOM\n")
-# 0x3fff:8000000000000000 is 1; its successor is 1 + 2^-63.
+# 0x3fff:8000000000000000 is 1; its successor is 1 + 2^-63, the last of the
+# 63 fraction bits set.
 kepra_eval_case(kepra_eval.raw_argument EXIT 0 ARGS nextafter 0x3fff:8000000000000000 2
-  STDOUT "x: +1 = [^\n]* = 0x3fff:8000000000000000 \\(positive normal\\)\n"
-         "y: +2 = [^\n]* = 0x4000:8000000000000000 \\(positive normal\\)\n"
-         "result: +1.00000000000000000011\n" "bits: +0x3fff:8000000000000001\n"
+  STDOUT "x: +1 = 0x1p\\+0 = 0x3fff:8000000000000000 \\(positive normal\\)\n"
+         "y: +2 = 0x1p\\+1 = 0x4000:8000000000000000 \\(positive normal\\)\n"
+         "result: +1.00000000000000000011\n" "hex: +0x1.0000000000000002p\\+0\n"
+         "bits: +0x3fff:8000000000000001\n"
          "errno: +errno untouched\n")
 # 0.1 = 1.6 * 2^-4; 1.6 in binary is 1.1001 1001 ..., rounded up in the last
-# of 64 bits.
+# of 64 bits: significand 0xcccccccccccccccd, 0x1.999999999999999a in hex.
 kepra_eval_case(kepra_eval.decimal_argument EXIT 0 ARGS copysign 0.1 -1
-  STDOUT "x: +0.100000000000000000001 = [^\n]* = 0x3ffb:cccccccccccccccd \\(positive normal\\)\n"
-         "result: +-0.100000000000000000001\n" "bits: +0xbffb:cccccccccccccccd\n"
+  STDOUT "x: +0.100000000000000000001 = 0x1.999999999999999ap-4 = 0x3ffb:cccccccccccccccd \\(positive normal\\)\n"
+         "result: +-0.100000000000000000001\n" "hex: +-0x1.999999999999999ap-4\n"
+         "bits: +0xbffb:cccccccccccccccd\n"
          "class: +negative normal\n")
-# 0x1.8p-3 = 0.1875 = 1.5 * 2^-3.
+# 0x1.8p-3 = 0.1875 = 1.5 * 2^-3, exponent word 16383 - 3 = 0x3ffc.
 kepra_eval_case(kepra_eval.hex_float_argument EXIT 0 ARGS trunc 0x1.8p-3
-  STDOUT "x: +0.1875 = [^\n]* = 0x3ffc:c000000000000000 \\(positive normal\\)\n"
-         "result: +0\n" "bits: +0x0000:0000000000000000\n" "class: +positive zero\n")
+  STDOUT "x: +0.1875 = 0x1.8p-3 = 0x3ffc:c000000000000000 \\(positive normal\\)\n"
+         "result: +0\n" "hex: +0x0p\\+0\n" "bits: +0x0000:0000000000000000\n"
+         "class: +positive zero\n")
 kepra_eval_case(kepra_eval.negative_nan EXIT 0 ARGS signbit -nan
   STDOUT "x: [^\n]* = 0xffff:c000000000000000 \\(negative NaN \\(quiet\\)\\)\n"
          "result: +true\n" "errno: +errno untouched\n")
 kepra_eval_case(kepra_eval.infinity EXIT 0 ARGS isinf -inf
   STDOUT "x: +-inf = [^\n]* = 0xffff:8000000000000000 " "result: +true\n")
+# 2^-16445, the smallest subnormal.
 kepra_eval_case(kepra_eval.smallest_subnormal EXIT 0 ARGS fpclassify 0x0000:0000000000000001
-  STDOUT "x: +3.64519953188247460253e-4951 = " "\\(positive subnormal\\)\n"
+  STDOUT "x: +3.64519953188247460253e-4951 = 0x0.0000000000000002p-16382 = 0x0000:0000000000000001 \\(positive subnormal\\)\n"
          "result: +FP_SUBNORMAL \\([0-9]+\\)\n")
 kepra_eval_case(kepra_eval.long_result EXIT 0 ARGS lround -2.5
   STDOUT "result: +-3 \\(long\\)\n" "errno: +errno untouched\n")

@@ -166,6 +166,35 @@ const char* class_name(long double x) {
   return negative ? "negative normal" : "positive normal";
 }
 
+// The hex float form of an encoding, with the integer bit as the leading
+// digit (0x1.8p-3, 0x0.0000000000000002p-16382), so that what is printed
+// reads back exactly as an argument.  Encodings the x87 rejects have no value
+// to print.
+const char* hex_text(long double x, char (&buffer)[48]) {
+  const encoding e = to_encoding(x);
+  const bool negative = (e.se & 0x8000) != 0;
+  const int exponent = e.se & 0x7fff;
+  const unsigned integer_bit = static_cast<unsigned>(e.sig >> 63);
+  const std::uint64_t fraction = e.sig << 1;  // the 63 bits after the point, left-aligned
+  const char* sign = negative ? "-" : "";
+  if (exponent == 0x7fff && integer_bit) {
+    std::snprintf(buffer, sizeof buffer, "%s%s", sign, (e.sig << 1) == 0 ? "inf" : "nan");
+  } else if (exponent != 0 && !integer_bit) {
+    std::snprintf(buffer, sizeof buffer, "(no value)");
+  } else if (e.sig == 0) {
+    std::snprintf(buffer, sizeof buffer, "%s0x0p+0", sign);
+  } else {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(fraction));
+    int n = 16;
+    while (n > 0 && digits[n - 1] == '0') --n;
+    digits[n] = '\0';
+    const int power = exponent == 0 ? -16382 : exponent - 16383;
+    std::snprintf(buffer, sizeof buffer, "%s0x%u%s%sp%+d", sign, integer_bit, n ? "." : "", digits, power);
+  }
+  return buffer;
+}
+
 // ---------------------------------------------------------------------------
 // Arguments
 
@@ -291,8 +320,9 @@ bool parse_argument(const char* text, long double* out, const char** why) {
 
 void print_real(const char* label, long double x) {
   const encoding e = to_encoding(x);
+  char hex[48];
   std::printf("%-9s %.21Lg\n", label, x);
-  std::printf("%-9s %La\n", "hex:", x);
+  std::printf("%-9s %s\n", "hex:", hex_text(x, hex));
   std::printf("%-9s 0x%04x:%016llx\n", "bits:", static_cast<unsigned>(e.se),
               static_cast<unsigned long long>(e.sig));
   std::printf("%-9s %s\n", "class:", class_name(x));
@@ -300,7 +330,8 @@ void print_real(const char* label, long double x) {
 
 void print_argument(char name, long double x) {
   const encoding e = to_encoding(x);
-  std::printf("%c:        %.21Lg = %La = 0x%04x:%016llx (%s)\n", name, x, x,
+  char hex[48];
+  std::printf("%c:        %.21Lg = %s = 0x%04x:%016llx (%s)\n", name, x, hex_text(x, hex),
               static_cast<unsigned>(e.se), static_cast<unsigned long long>(e.sig), class_name(x));
 }
 
