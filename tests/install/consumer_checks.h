@@ -92,8 +92,8 @@ static void check_llround(const char* call, long double x, long long want, int w
   consumer_report(call, got == want, (long double)got, (long double)want, err, want_err);
 }
 
-/* Every one of the 20 C exports, at least once with a good argument and once
-   with an error to report. */
+/* Every one of the 20 C exports with a good argument and, for those that
+   report errors, with an argument they must report. */
 static void check_c_exports(void) {
   const int untouched = CONSUMER_SENTINEL;
   const long double inf = HUGE_VALL;
