@@ -26,9 +26,9 @@ long double kepra_atanhl(long double x);
 long double kepra_cbrtl(long double x);
 /* x with the sign bit of y, bit for bit. Never touches errno. */
 long double kepra_copysignl(long double x, long double y);
-/* Complementary error function 1 - erf(x). NaN gives NaN; ERANGE for a subnormal result. */
+/* Complementary error function 1 - erf(x). NaN gives NaN; ERANGE for a subnormal result (x from about 106.54 to 106.75). */
 long double kepra_erfcl(long double x);
-/* Error function. NaN gives NaN; ERANGE for a subnormal result (subnormal x). */
+/* Error function. NaN gives NaN; ERANGE for a subnormal result (0 < |x| < about 2.98e-4932). */
 long double kepra_erfl(long double x);
 /* e^x - 1, accurate near 0. ERANGE for x >= 11356 (+inf) and subnormal x; -1 for x <= -11356. */
 long double kepra_expm1l(long double x);
@@ -38,7 +38,7 @@ long double kepra_fmaxl(long double x, long double y);
 long double kepra_fminl(long double x, long double y);
 /* sqrt(x^2 + y^2) without overflow of the squares. ERANGE (+inf) for an infinite argument or an overflowing result. */
 long double kepra_hypotl(long double x, long double y);
-/* log|Gamma(x)|. EDOM at 0 and the negative integers; ERANGE for an infinite result. */
+/* log|Gamma(x)|. EDOM at 0, the negative integers and -inf; ERANGE (+inf) for +inf and x above about 1e4928. */
 long double kepra_lgammal(long double x);
 /* x rounded to nearest, halfway away from zero, as long long. ERANGE (LLONG_MAX/LLONG_MIN; LLONG_MIN for NaN) when it does not fit. */
 long long kepra_llroundl(long double x);

@@ -47,6 +47,12 @@ inline typename tools::promote_args_permissive<T, U>::type copysign(const T& x, 
              : static_cast<result_type>(x);
 }
 
+// 0 for either zero, otherwise -1 or +1 by the sign bit (a NaN included).
+template <class T>
+inline int sign(const T& z) {
+  return (z == 0) ? 0 : signbit(z) ? -1 : 1;
+}
+
 }  // namespace math
 }  // namespace kepra
 

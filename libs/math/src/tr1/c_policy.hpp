@@ -28,6 +28,12 @@ using working_policy = working_policy_t<c_policy>;
 
 // --- elementary functions ---
 #include "kepra/math/special_functions/log1p.hpp"
+#include "kepra/math/special_functions/acosh.hpp"
+#include "kepra/math/special_functions/asinh.hpp"
+#include "kepra/math/special_functions/atanh.hpp"
+#include "kepra/math/special_functions/cbrt.hpp"
+#include "kepra/math/special_functions/expm1.hpp"
+#include "kepra/math/special_functions/hypot.hpp"
 
 namespace kepra {
 namespace math {
@@ -38,13 +44,94 @@ inline T log1p(T x) {
   return kepra::math::log1p(x, policies::c_policy());
 }
 
+template <class T>
+inline T expm1(T x) {
+  return kepra::math::expm1(x, policies::c_policy());
+}
+
+template <class T>
+inline T acosh(T x) {
+  return kepra::math::acosh(x, policies::c_policy());
+}
+
+template <class T>
+inline T asinh(T x) {
+  return kepra::math::asinh(x, policies::c_policy());
+}
+
+template <class T>
+inline T atanh(T x) {
+  return kepra::math::atanh(x, policies::c_policy());
+}
+
+template <class T>
+inline T cbrt(T x) {
+  return kepra::math::cbrt(x, policies::c_policy());
+}
+
+template <class T>
+inline T hypot(T x, T y) {
+  return kepra::math::hypot(x, y, policies::c_policy());
+}
+
 }  // namespace c_policies
 }  // namespace math
 }  // namespace kepra
 
 // --- error functions ---
+#include "kepra/math/special_functions/erf.hpp"
+
+namespace kepra {
+namespace math {
+namespace c_policies {
+
+template <class T>
+inline T erf(T x) {
+  return kepra::math::erf(x, policies::c_policy());
+}
+
+template <class T>
+inline T erfc(T x) {
+  return kepra::math::erfc(x, policies::c_policy());
+}
+
+}  // namespace c_policies
+}  // namespace math
+}  // namespace kepra
 
 // --- gamma functions ---
+#include "kepra/math/special_functions/gamma.hpp"
+#include "kepra/math/special_functions/lanczos.hpp"
+
+namespace kepra {
+namespace math {
+namespace c_policies {
+
+template <class T>
+inline T tgamma(T x) {
+  return kepra::math::tgamma(x, policies::c_policy());
+}
+
+template <class T>
+inline T lgamma(T x) {
+  return kepra::math::lgamma(x, policies::c_policy());
+}
+
+}  // namespace c_policies
+
+namespace lanczos {
+namespace {
+// Every unit of the library defines the Lanczos initializer and constructs
+// it at load (the first unit to run does the work, its guard keeps it to
+// once), so the Lanczos tables are built whichever function a caller uses
+// first.  Binding a reference is a constant initialization: it adds no
+// constructor of its own.
+[[maybe_unused]] const auto& lanczos_tie =
+    lanczos_initializer<lanczos17m64, long double>::initializer;
+}  // namespace
+}  // namespace lanczos
+}  // namespace math
+}  // namespace kepra
 
 // --- rounding ---
 #include "kepra/math/special_functions/round.hpp"

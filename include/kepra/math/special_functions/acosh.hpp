@@ -1,0 +1,68 @@
+// acosh(x), x >= 1.
+//
+// Method, with y = x - 1, rE = 2^-31.5 (root_epsilon):
+//   y < rE          sqrt(2y) (1 - y/12 + 3y^2/160): the series about 1, whose
+//                   next term is below the rounding error there.
+//   x > 1/rE        log(x) + ln 2: the 1/(4x^2) term of log(2x) - acosh(x)
+//                   is below the rounding error.
+//   x < 1.5         log1p(sqrt(y^2 + 2y) + y): y = x - 1 is exact here, and
+//                   x^2 - 1 = y^2 + 2y is formed without cancellation.
+//   otherwise       log(sqrt(x^2 - 1) + x).
+// x < 1 and NaN are domain errors; +inf goes through log and overflows in the
+// result check.
+#ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_ACOSH_HPP
+#define KEPRA_MATH_SPECIAL_FUNCTIONS_ACOSH_HPP
+
+#include "kepra/math/constants/constants.hpp"
+#include "kepra/math/policies/error_handling.hpp"
+#include "kepra/math/policies/policy.hpp"
+#include "kepra/math/special_functions/fpclassify.hpp"
+#include "kepra/math/special_functions/log1p.hpp"
+#include "kepra/math/tools/platform.hpp"
+#include "kepra/math/tools/precision.hpp"
+
+namespace kepra {
+namespace math {
+namespace detail {
+
+template <class T, class Policy>
+T acosh_imp(const T x, const Policy& pol) {
+  if (x < 1 || (kepra::math::isnan)(x))
+    return policies::raise_domain_error("kepra::math::acosh<%1%>(%1%)",
+                                        "acosh requires x >= 1, but got x = %1%.", x, pol);
+
+  const T y = x - 1;
+  if (y < tools::root_epsilon<T>()) {
+    T s = platform::sqrt(y + y);
+    T u = y / -12;
+    T v = u + 1;
+    T w = 3 * y;
+    w = y * w;
+    w = w / 160;
+    return s * (w + v);
+  }
+  if (x > 1 / tools::root_epsilon<T>()) return platform::log(x) + constants::ln_two<T>();
+  if (x < 1.5L) {
+    T t = y * y;
+    T u = y + y;
+    T s = platform::sqrt(t + u);
+    return kepra::math::log1p(s + y, pol);
+  }
+  T t = x * x;
+  T s = platform::sqrt(t - 1);
+  return platform::log(s + x);
+}
+
+}  // namespace detail
+
+template <class T, class Policy>
+inline T acosh(T x, const Policy&) {
+  using forwarding_policy = policies::working_policy_t<Policy>;
+  return policies::checked_narrowing_cast<T, forwarding_policy>(
+      detail::acosh_imp(x, forwarding_policy()), "kepra::math::acosh<%1%>(%1%)");
+}
+
+}  // namespace math
+}  // namespace kepra
+
+#endif

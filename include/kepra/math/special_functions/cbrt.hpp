@@ -1,0 +1,110 @@
+// cbrt(z), the real cube root.
+//
+// Method: split |z| = m 2^e with 0.5 <= m < 1; a polynomial P(m) guesses
+// m^(1/3) to about 1.2e-6; the guess is scaled by 2^q, q = e/3 (truncated),
+// and by 2^(r/3), r = e mod 3; Halley's iteration for g^3 = z then refines it
+// until a step changes g by at most 2^-23 relative.  Each Halley step triples
+// the number of correct bits, so the step that meets that bound has already
+// taken g to the full 64-bit precision.  No further pass is made: the
+// rounding errors of that last step stay in the result, which lies up to
+// about 3.4 ulp from the root; exact cubes such as 1 and 8 miss it too.
+//
+// Two forms of the same step: the multiplicative one forms g^3 + 2z, which
+// overflows near the top of the range; from z = 2^16380 up the division
+// form, which never forms g^3, takes over with room to spare.
+//
+// A subnormal z is first scaled by 2^192 and the root by 2^-64 after (both
+// exact).  Without it g^3 would itself be subnormal, round back to z, and
+// stop the iteration on the first step with only the guess.
+#ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_CBRT_HPP
+#define KEPRA_MATH_SPECIAL_FUNCTIONS_CBRT_HPP
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "kepra/math/policies/error_handling.hpp"
+#include "kepra/math/policies/policy.hpp"
+#include "kepra/math/special_functions/fpclassify.hpp"
+#include "kepra/math/tools/platform.hpp"
+#include "kepra/math/tools/rational.hpp"
+
+namespace kepra {
+namespace math {
+namespace detail {
+
+template <class T, class Policy>
+T cbrt_imp(T z, const Policy& pol) {
+  // P(m) ~ m^(1/3) on [0.5, 1); doubles, held as long double.
+  static const T P[] = {
+      0.37568269008611815, 1.3304968705558025,  -1.4897101632445036,
+      1.2875573098219835,  -0.6398703759826468, 0.13584489959258636,
+  };
+  // 2^(k/3) for k = -2..2, each the double nearest to it.
+  static const T correction[] = {
+      0.6299605249474366, 0.7937005259840998, 1.0, 1.2599210498948732, 1.5874010519681996,
+  };
+
+  if ((kepra::math::isinf)(z)) return z;
+  if (z == 0) return z;
+  if (!(kepra::math::isfinite)(z))
+    return policies::raise_domain_error("kepra::math::cbrt<%1%>(%1%)",
+                                        "Argument to function must be finite but got %1%.", z, pol);
+
+  int sign = 1;
+  if (z < 0) {
+    z = -z;
+    sign = -1;
+  }
+  const bool subnormal = !(kepra::math::isnormal)(z);
+  if (subnormal) z *= 0x1p192L;
+
+  int e;
+  T g = platform::frexp(z, &e);
+  g = tools::evaluate_polynomial(P, g);
+
+  // 2^q as a shifted integer while it fits 64 bits; exact either way.
+  const int q = e / 3;
+  if (std::abs(q) >= 64) {
+    g = platform::ldexp(g, q);
+  } else if (q > 0) {
+    g *= static_cast<T>(1ULL << q);
+  } else {
+    g /= static_cast<T>(1ULL << -q);
+  }
+  const int r = e % 3;
+  g *= correction[r + 2];
+
+  const T eps = policies::get_epsilon<T, policies::with_digits2_t<Policy, 24>>();
+  if (e >= std::numeric_limits<T>::max_exponent - 3) {  // z >= 2^16380
+    T d;
+    do {
+      T s = g * g;
+      d = (s - z / g) / ((g + g) + z / s);
+      g -= d;
+    } while (std::fabs(d) > g * eps);
+  } else {
+    T f;
+    do {
+      T g3 = g * (g * g);
+      f = ((g3 + z) + z) / (z + (g3 + g3));
+      g *= f;
+    } while (std::fabs(1 - f) > eps);
+  }
+
+  if (subnormal) g *= 0x1p-64L;
+  return static_cast<T>(sign) * g;
+}
+
+}  // namespace detail
+
+// Returned unchecked: the root is never infinite or subnormal.
+template <class T, class Policy>
+inline T cbrt(T z, const Policy& pol) {
+  return detail::cbrt_imp(z, pol);
+}
+
+}  // namespace math
+}  // namespace kepra
+
+#endif

@@ -1,0 +1,139 @@
+// log Gamma(z) for root_epsilon <= z < 15, the variant fitted for a 64-bit
+// significand.
+//
+// Arguments are first brought into [1, 3): down from [3, 15) by
+// log Gamma(z) = log(z - 1) + log Gamma(z - 1), up from (0, 1) by
+// log Gamma(z) = log Gamma(z + 1) - log z.  On each of the three intervals
+//
+//   log Gamma(z) = r * (Y + R(x))
+//
+// where the prefix r vanishes where log Gamma does (at 2 on [2, 3), at 1
+// and 2 below), so the zeros come out exact and the result keeps its
+// relative accuracy next to them; R is a rational function of the distance
+// x to the nearest zero and Y a float offset chosen so that R stays small.
+//
+//   interval       x        r                 P / Q degrees
+//   2 < z < 3      z - 2    (z - 2)(z + 1)    6 / 7
+//   1 < z <= 1.5   z - 1    (z - 1)(z - 2)    6 / 6
+//   1.5 < z < 2    2 - z    (z - 1)(z - 2)    5 / 6
+//
+// z - 1 and z - 2 come from the caller, which may have them more exactly
+// than this function could form them.
+#ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_DETAIL_LGAMMA_SMALL_HPP
+#define KEPRA_MATH_SPECIAL_FUNCTIONS_DETAIL_LGAMMA_SMALL_HPP
+
+#include <type_traits>
+
+#include "kepra/math/tools/big_constant.hpp"
+#include "kepra/math/tools/platform.hpp"
+#include "kepra/math/tools/rational.hpp"
+
+namespace kepra {
+namespace math {
+namespace detail {
+
+template <class T, class Policy, class Lanczos>
+T lgamma_small_imp(T z, T zm1, T zm2, const std::integral_constant<int, 64>&,
+                   const Policy& /*pol*/, const Lanczos& /*l*/) {
+  T result = 0;
+  // log Gamma(1) = log Gamma(2) = 0 exactly.
+  if ((zm1 == 0) || (zm2 == 0)) return 0;
+
+  if (z > 2) {
+    // 2 < z < 3 after the downward steps; x = z - 2.
+    if (z >= 3) {
+      do {
+        z -= 1;
+        result = platform::log(z) + result;
+      } while (z >= 3);
+      zm2 = z - 2;
+    }
+    static const float Y = 0.158963680267333984375f;
+    static const long double P[] = {
+        KEPRA_MATH_BIG_CONSTANT(-0.180355685678449379109e-1),
+        KEPRA_MATH_BIG_CONSTANT(0.25126649619989678683e-1),
+        KEPRA_MATH_BIG_CONSTANT(0.494103151567532234274e-1),
+        KEPRA_MATH_BIG_CONSTANT(0.172491608709613993966e-1),
+        KEPRA_MATH_BIG_CONSTANT(-0.259453563205438108893e-3),
+        KEPRA_MATH_BIG_CONSTANT(-0.541009869215204396339e-3),
+        KEPRA_MATH_BIG_CONSTANT(-0.324588649825948492091e-4),
+    };
+    static const long double Q[] = {
+        KEPRA_MATH_BIG_CONSTANT(0.1e1),
+        KEPRA_MATH_BIG_CONSTANT(0.196202987197795200688e1),
+        KEPRA_MATH_BIG_CONSTANT(0.148019669424231326694e1),
+        KEPRA_MATH_BIG_CONSTANT(0.541391432071720958364e0),
+        KEPRA_MATH_BIG_CONSTANT(0.988504251128010129477e-1),
+        KEPRA_MATH_BIG_CONSTANT(0.82130967464889339326e-2),
+        KEPRA_MATH_BIG_CONSTANT(0.224936291922115757597e-3),
+        KEPRA_MATH_BIG_CONSTANT(-0.223352763208617092964e-6),
+    };
+    T r = zm2 * (z + 1);
+    T R = tools::evaluate_polynomial(P, zm2) / tools::evaluate_polynomial(Q, zm2);
+    result = (r * Y + R * r) + result;
+  } else {
+    // Below 1, step up: the new z - 1 is the old z exactly, the new z - 2
+    // the old z - 1.
+    if (z < 1) {
+      result = result - platform::log(z);
+      zm2 = zm1;
+      zm1 = z;
+      z = z + 1;
+    }
+    if (z <= 1.5) {
+      // 1 < z <= 1.5; x = z - 1.
+      static const float Y = 0.52815341949462890625f;
+      static const long double P[] = {
+          KEPRA_MATH_BIG_CONSTANT(0.490622454069039543534e-1),
+          KEPRA_MATH_BIG_CONSTANT(-0.969117530159521214579e-1),
+          KEPRA_MATH_BIG_CONSTANT(-0.414983358359495381969e0),
+          KEPRA_MATH_BIG_CONSTANT(-0.406567124211938417342e0),
+          KEPRA_MATH_BIG_CONSTANT(-0.158413586390692192217e0),
+          KEPRA_MATH_BIG_CONSTANT(-0.240149820648571559892e-1),
+          KEPRA_MATH_BIG_CONSTANT(-0.100346687696279557415e-2),
+      };
+      static const long double Q[] = {
+          KEPRA_MATH_BIG_CONSTANT(0.1e1),
+          KEPRA_MATH_BIG_CONSTANT(0.302349829846463038743e1),
+          KEPRA_MATH_BIG_CONSTANT(0.348739585360723852576e1),
+          KEPRA_MATH_BIG_CONSTANT(0.191415588274426679201e1),
+          KEPRA_MATH_BIG_CONSTANT(0.507137738614363510846e0),
+          KEPRA_MATH_BIG_CONSTANT(0.577039722690451849648e-1),
+          KEPRA_MATH_BIG_CONSTANT(0.195768102601107189171e-2),
+      };
+      T R = tools::evaluate_polynomial(P, zm1) / tools::evaluate_polynomial(Q, zm1);
+      T r = zm1 * zm2;
+      result = (r * Y + R * r) + result;
+    } else {
+      // 1.5 < z < 2; x = 2 - z, formed by negating z - 2.
+      static const float Y = 0.452017307281494140625f;
+      static const long double P[] = {
+          KEPRA_MATH_BIG_CONSTANT(-0.292329721830270012337e-1),
+          KEPRA_MATH_BIG_CONSTANT(0.144216267757192309184e0),
+          KEPRA_MATH_BIG_CONSTANT(-0.142440390738631274135e0),
+          KEPRA_MATH_BIG_CONSTANT(0.542809694055053558157e-1),
+          KEPRA_MATH_BIG_CONSTANT(-0.850535976868336437746e-2),
+          KEPRA_MATH_BIG_CONSTANT(0.431171342679297331241e-3),
+      };
+      static const long double Q[] = {
+          KEPRA_MATH_BIG_CONSTANT(0.1e1),
+          KEPRA_MATH_BIG_CONSTANT(-0.150169356054485044494e1),
+          KEPRA_MATH_BIG_CONSTANT(0.846973248876495016101e0),
+          KEPRA_MATH_BIG_CONSTANT(-0.220095151814995745555e0),
+          KEPRA_MATH_BIG_CONSTANT(0.25582797155975869989e-1),
+          KEPRA_MATH_BIG_CONSTANT(-0.100666795539143372762e-2),
+          KEPRA_MATH_BIG_CONSTANT(-0.827193521891290553639e-6),
+      };
+      T r = zm1 * zm2;
+      T R = tools::evaluate_polynomial(P, T(-zm2)) / tools::evaluate_polynomial(Q, T(-zm2));
+      result = (r * Y + R * r) + result;
+    }
+  }
+  return result;
+}
+
+}  // namespace detail
+}  // namespace math
+}  // namespace kepra
+
+#endif

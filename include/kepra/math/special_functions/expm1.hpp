@@ -1,0 +1,113 @@
+// expm1(x) = e^x - 1, accurate near 0.
+//
+// Method, by |x|:
+//   |x| < 2^-63          x itself: e^x - 1 = x (1 + x/2 + ...) rounds to x.
+//   |x| <= 0.5           x*Y + (P(x)*x)/Q(x), a rational fit for a 64-bit
+//                        significand.  Y = 1.0281276702880859375 carries most
+//                        of the slope exactly; the rational part is only the
+//                        small correction (n[0] = 1 - Y), so its rounding
+//                        error is scaled down.
+//   0.5 < |x| < 11356    expl(x) - 1: no cancellation worth guarding here.
+//   x >= 11356           overflow (11356 is log_max_value, just below
+//                        ln(max_value) = 11356.52, so 11356 itself overflows).
+//   x <= -11356          -1.
+// A NaN fails every comparison and goes through the rational branch.
+#ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_EXPM1_HPP
+#define KEPRA_MATH_SPECIAL_FUNCTIONS_EXPM1_HPP
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "kepra/math/policies/error_handling.hpp"
+#include "kepra/math/policies/policy.hpp"
+#include "kepra/math/tools/big_constant.hpp"
+#include "kepra/math/tools/config.hpp"
+#include "kepra/math/tools/platform.hpp"
+#include "kepra/math/tools/precision.hpp"
+#include "kepra/math/tools/rational.hpp"
+
+namespace kepra {
+namespace math {
+
+template <class T, class Policy>
+T expm1(T x, const Policy& pol);
+
+namespace detail {
+
+// Builds the expm1 tables while the library loads, so that no caller's
+// thread meets their first construction.
+template <class T, class Policy, class Tag>
+struct expm1_initializer {
+  struct init {
+    init() { do_init(Tag()); }
+    static void do_init(const std::integral_constant<int, 64>&) {
+      KEPRA_MATH_INIT_TRACE("expm1", 0.5);
+      (void)kepra::math::expm1(T(0.5), Policy());
+    }
+    void force_instantiate() const {}
+  };
+  static const init initializer;
+  static void force_instantiate() { initializer.force_instantiate(); }
+};
+
+template <class T, class Policy, class Tag>
+const typename expm1_initializer<T, Policy, Tag>::init
+    expm1_initializer<T, Policy, Tag>::initializer;
+
+// The variant for a 64-bit significand.
+template <class T, class Policy>
+T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
+  // The tables are constant-initialised (make_big_value is constexpr), so
+  // there is nothing to build at run time and no guard on the way in.
+  static const float Y = 0.10281276702880859375e1f;  // 8624560 * 2^-23, exact
+  static const T n[] = {
+      KEPRA_MATH_BIG_CONSTANT(-0.281276702880859375e-1),  // 1 - Y, exact
+      KEPRA_MATH_BIG_CONSTANT(0.512980290285154286358e0),
+      KEPRA_MATH_BIG_CONSTANT(-0.667758794592881019644e-1),
+      KEPRA_MATH_BIG_CONSTANT(0.131432469658444745835e-1),
+      KEPRA_MATH_BIG_CONSTANT(-0.72303795326880286965e-3),
+      KEPRA_MATH_BIG_CONSTANT(0.447441185192951335042e-4),
+      KEPRA_MATH_BIG_CONSTANT(-0.714539134024984593011e-6),
+  };
+  static const T d[] = {
+      KEPRA_MATH_BIG_CONSTANT(1.0),
+      KEPRA_MATH_BIG_CONSTANT(-0.461477618025562520389e0),
+      KEPRA_MATH_BIG_CONSTANT(0.961237488025708540713e-1),
+      KEPRA_MATH_BIG_CONSTANT(-0.116483957658204450739e-1),
+      KEPRA_MATH_BIG_CONSTANT(0.873308008461557544458e-3),
+      KEPRA_MATH_BIG_CONSTANT(-0.387922804997682392562e-4),
+      KEPRA_MATH_BIG_CONSTANT(0.807473180049193557294e-6),
+  };
+
+  T a = std::fabs(x);
+  if (a > 0.5L) {
+    if (a < tools::log_max_value<T>()) return platform::exp(x) - 1;
+    if (x > 0)
+      return policies::raise_overflow_error<T>("kepra::math::expm1<%1%>(%1%)", nullptr, pol);
+    return -1;
+  }
+  if (a < tools::epsilon<T>()) return x;
+
+  T t = x * Y;
+  T p = tools::evaluate_polynomial(n, x);
+  T q = tools::evaluate_polynomial(d, x);
+  T r = (p * x) / q;
+  return r + t;
+}
+
+}  // namespace detail
+
+template <class T, class Policy>
+T expm1(T x, const Policy&) {
+  using forwarding_policy = policies::working_policy_t<Policy>;
+  using tag_type = std::integral_constant<int, std::numeric_limits<T>::digits>;
+  detail::expm1_initializer<T, forwarding_policy, tag_type>::force_instantiate();
+  T r = detail::expm1_imp(x, tag_type(), forwarding_policy());
+  return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::expm1<%1%>(%1%)");
+}
+
+}  // namespace math
+}  // namespace kepra
+
+#endif

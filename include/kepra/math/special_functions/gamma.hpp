@@ -1,0 +1,256 @@
+// The gamma function and the logarithm of its absolute value.
+//
+// tgamma(z):
+//   z a pole (0, -0, a negative integer, -inf)   pole error
+//   z <= -20                 reflection, Gamma(z) = -pi / (Gamma(-z) z sin(pi z))
+//   -20 < z < 0              shifted up into (0, 1) by Gamma(z) = Gamma(z + 1) / z
+//   z = 1, 2, ..., 169       (z - 1)! from the table
+//   0 < z < root_epsilon     1/z - euler; the next term, about 0.99 z, is
+//                            within an ulp of 1/z there
+//   otherwise                the Lanczos sum times (z + g - 0.5)^(z - 0.5) / e^(z + g - 0.5);
+//                            once the power alone would overflow it is taken in
+//                            two halves with the exponential between them, so
+//                            Gamma is finite up to about 1755.5.
+//
+// lgamma(z), with the sign of Gamma(z) to an optional pointer:
+//   z <= -root_epsilon       reflection, log pi - lgamma(-z) - log|z sin(pi z)|
+//   |z| < root_epsilon       log|1/z - euler|, or -log|z| once 1/z overflows
+//   root_epsilon <= z < 15   the rational forms of lgamma_small_imp
+//   15 <= z < 100            log of tgamma, exact on the integers' table
+//   z >= 100                 log of the scaled Lanczos form, so the power never
+//                            has to be formed.
+//
+// In the Lanczos range the error is mostly the rounding of w = z + g - 0.5,
+// which w^(z - 0.5) / e^w carries over multiplied by |(z - 0.5)/w - 1|: up
+// to about 10 units of 2^-63.  The sum itself is good to a few units, and
+// far more accurate than that as an approximation.
+#ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
+#define KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
+
+#include <cmath>
+#include <type_traits>
+
+#include "kepra/array.hpp"
+#include "kepra/math/constants/constants.hpp"
+#include "kepra/math/policies/error_handling.hpp"
+#include "kepra/math/policies/policy.hpp"
+#include "kepra/math/special_functions/detail/lgamma_small.hpp"
+#include "kepra/math/special_functions/detail/unchecked_factorial.hpp"
+#include "kepra/math/special_functions/fpclassify.hpp"
+#include "kepra/math/special_functions/lanczos.hpp"
+#include "kepra/math/special_functions/sign.hpp"
+#include "kepra/math/special_functions/trunc.hpp"
+#include "kepra/math/tools/config.hpp"
+#include "kepra/math/tools/platform.hpp"
+#include "kepra/math/tools/precision.hpp"
+#include "kepra/math/tools/promotion.hpp"
+
+namespace kepra {
+namespace math {
+
+template <class T, class Policy>
+typename tools::promote_args<T>::type lgamma(T z, const Policy& pol);
+template <class T, class Policy>
+typename tools::promote_args<T>::type lgamma(T z, int* sign, const Policy& pol);
+
+namespace detail {
+
+// Parity of an integral value.  Every long double of magnitude 2^64 or more
+// is even, the spacing there being at least 2; below that the magnitude
+// converts exactly to an unsigned 64-bit integer.
+template <class T>
+inline bool is_odd(T v) {
+  T a = std::fabs(v);
+  if (!(a < 0x1p64L)) return false;
+  return (static_cast<unsigned long long>(a) & 1u) != 0;
+}
+
+// z * sin(pi z) for either sign of z, with the argument of sin reduced to
+// [0, 1/2] first: the distance from z to the nearest integer is exact, so
+// large z lose nothing to the reduction.
+template <class T>
+inline T sinpx(T z) {
+  int sign = 1;
+  if (z < 0) z = -z;
+  T fl = platform::floor(z);
+  T dist;
+  if (is_odd(fl)) {
+    fl += 1;
+    dist = fl - z;
+    sign = -sign;
+  } else {
+    dist = z - fl;
+  }
+  if (!(fl >= 0)) __assert_fail("fl >= 0", __FILE__, __LINE__, "sinpx");
+  if (dist > 0.5) dist = 1 - dist;
+  T result = platform::sin(dist * constants::pi<T>());
+  return static_cast<T>(sign) * z * result;
+}
+
+template <class T, class Policy, class Lanczos>
+T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
+  static const char* const function = "kepra::math::tgamma<%1%>(%1%)";
+  T result = 1;
+
+  if (z <= 0) {
+    if (platform::floor(z) == z)
+      return policies::raise_pole_error<T>(
+          function, "Evaluation of tgamma at a negative integer %1%.", z, pol);
+    if (z <= -20) {
+      result = gamma_imp(T(-z), pol, l) * sinpx(z);
+      // -pi / result would overflow.  Not met in practice: Gamma(-z) >= 19!
+      // and |z sin(pi z)| > 1e-16 at every non-integer z here.
+      if ((std::fabs(result) < 1) &&
+          (tools::max_value<T>() * std::fabs(result) < constants::pi<T>()))
+        return -sign(result) * policies::raise_overflow_error<T>(
+                                   function, "Result of tgamma is too large to represent.", pol);
+      result = -constants::pi<T>() / result;
+      // An infinite Gamma(-z), or an overflowing product, comes out as 0.
+      if (result == 0)
+        return policies::raise_underflow_error<T>(
+            function, "Result of tgamma is too small to represent.", pol);
+      if ((kepra::math::fpclassify)(result) == FP_SUBNORMAL)
+        return policies::raise_denorm_error<T>(function, "Result of tgamma is denormalized.",
+                                               result, pol);
+      return result;
+    }
+    // At most 20 steps; each z + 1 is exact.
+    while (z < 0) {
+      result /= z;
+      z += 1;
+    }
+  }
+
+  if ((platform::floor(z) == z) && (z < 170)) {
+    // Positive integers 1 to 169: (z - 1)!, exact as stored.
+    result = unchecked_factorial<T>(static_cast<unsigned>(itrunc(z, pol) - 1)) * result;
+  } else if (z < tools::root_epsilon<T>()) {
+    // 1/z overflows below 1/max_value (= 2^-16384).
+    if (z < 1 / tools::max_value<T>())
+      result = policies::raise_overflow_error<T>(function, nullptr, pol);
+    result = (1 / z - constants::euler<T>()) * result;
+  } else {
+    // The Lanczos range, +inf and NaN.
+    result = Lanczos::lanczos_sum(z) * result;
+    T zgh = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
+    T lzgh = platform::log(zgh);
+    if (z * lzgh > tools::log_max_value<T>()) {
+      // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as hp * hp
+      // and divide by e^(z + g - 0.5) between the two factors.
+      if ((lzgh * z) / 2 > tools::log_max_value<T>())
+        return sign(result) * policies::raise_overflow_error<T>(
+                                  function, "Result of tgamma is too large to represent.", pol);
+      T hp = platform::pow(zgh, (z / 2) - T(0.25));
+      result = (hp / platform::exp(zgh)) * result;
+      if (result > tools::max_value<T>() / hp)
+        return sign(result) * policies::raise_overflow_error<T>(
+                                  function, "Result of tgamma is too large to represent.", pol);
+      result = hp * result;
+    } else {
+      result = (platform::pow(zgh, z - constants::half<T>()) / platform::exp(zgh)) * result;
+    }
+  }
+  return result;
+}
+
+template <class T, class Policy, class Lanczos>
+T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
+  static const char* const function = "kepra::math::lgamma<%1%>(%1%)";
+  T result = 0;
+  int sresult = 1;
+
+  if (z <= -tools::root_epsilon<T>()) {
+    // Reflection; -inf is among the poles.
+    if (platform::floor(z) == z)
+      return policies::raise_pole_error<T>(
+          function, "Evaluation of lgamma at a negative integer %1%.", z, pol);
+    T t = sinpx(z);
+    z = -z;
+    if (t < 0)
+      t = -t;
+    else
+      sresult = -sresult;
+    result = (platform::log(constants::pi<T>()) - lgamma_imp(z, pol, l)) - platform::log(t);
+  } else if (z < tools::root_epsilon<T>()) {
+    if (0 == z)
+      return policies::raise_pole_error<T>(function, "Evaluation of lgamma at %1%.", z, pol);
+    // 1/max_value rounds to 2^-16384 exactly, whose reciprocal overflows:
+    // that value belongs with the subnormals.
+    if (std::fabs(z) <= 1 / tools::max_value<T>())
+      result = -platform::log(std::fabs(z));
+    else
+      result = platform::log(std::fabs(1 / z - constants::euler<T>()));
+    if (z < 0) sresult = -1;
+  } else if (z < 15) {
+    using tag_type = std::integral_constant<int, tools::digits<T>()>;
+    result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), tag_type(), pol, l);
+  } else if (z < 100) {
+    // Gamma is finite and positive here.
+    result = platform::log(gamma_imp(z, pol, l));
+  } else {
+    // z >= 100, +inf and NaN: log(sum * e^-g) + (z - 0.5)(log(z + g - 0.5) - 1).
+    T zgh = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
+    result = (z - T(0.5)) * (platform::log(zgh) - 1);
+    result = platform::log(Lanczos::lanczos_sum_expG_scaled(z)) + result;
+  }
+
+  if (sign) *sign = sresult;
+  return result;
+}
+
+// Constructed at load by the lgamma unit: one argument in each interval of
+// lgamma_small_imp, so that all of its tables are in place.
+template <class T, class Policy>
+struct lgamma_initializer {
+  struct init {
+    init() { do_init(std::integral_constant<int, 64>()); }
+    static void do_init(const std::integral_constant<int, 64>&) {
+      KEPRA_MATH_INIT_TRACE("lgamma", 2.5);
+      kepra::math::lgamma(static_cast<T>(2.5), Policy());
+      KEPRA_MATH_INIT_TRACE("lgamma", 1.25);
+      kepra::math::lgamma(static_cast<T>(1.25), Policy());
+      KEPRA_MATH_INIT_TRACE("lgamma", 1.75);
+      kepra::math::lgamma(static_cast<T>(1.75), Policy());
+    }
+    void force_instantiate() const {}
+  };
+  static const init initializer;
+  static void force_instantiate() { initializer.force_instantiate(); }
+};
+
+template <class T, class Policy>
+__attribute__((used)) const typename lgamma_initializer<T, Policy>::init
+    lgamma_initializer<T, Policy>::initializer;
+
+}  // namespace detail
+
+template <class T, class Policy>
+inline typename tools::promote_args<T>::type tgamma(T z, const Policy&) {
+  using result_type = typename tools::promote_args<T>::type;
+  using forwarding_policy = policies::working_policy_t<Policy>;
+  return policies::checked_narrowing_cast<result_type, forwarding_policy>(
+      detail::gamma_imp(static_cast<result_type>(z), forwarding_policy(),
+                        lanczos::lanczos17m64()),
+      "kepra::math::tgamma<%1%>(%1%)");
+}
+
+template <class T, class Policy>
+inline typename tools::promote_args<T>::type lgamma(T z, int* sign, const Policy&) {
+  using result_type = typename tools::promote_args<T>::type;
+  using forwarding_policy = policies::working_policy_t<Policy>;
+  detail::lgamma_initializer<result_type, forwarding_policy>::force_instantiate();
+  return policies::checked_narrowing_cast<result_type, forwarding_policy>(
+      detail::lgamma_imp(static_cast<result_type>(z), forwarding_policy(),
+                         lanczos::lanczos17m64(), sign),
+      "kepra::math::lgamma<%1%>(%1%)");
+}
+
+template <class T, class Policy>
+inline typename tools::promote_args<T>::type lgamma(T z, const Policy& pol) {
+  return kepra::math::lgamma(z, static_cast<int*>(nullptr), pol);
+}
+
+}  // namespace math
+}  // namespace kepra
+
+#endif
