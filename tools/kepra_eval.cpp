@@ -80,7 +80,8 @@ const function_entry functions[] = {
      [](const long double* a) { return real_result(kepra_log1pl(a[0])); }},
     {"lround", "kepra_lroundl", "long kepra_lroundl(long double x)", 1,
      [](const long double* a) { return long_result(kepra_lroundl(a[0])); }},
-    {"nextafter", "kepra_nextafterl", "long double kepra_nextafterl(long double x, long double y)", 2,
+    {"nextafter", "kepra_nextafterl",
+     "long double kepra_nextafterl(long double x, long double y)", 2,
      [](const long double* a) { return real_result(kepra_nextafterl(a[0], a[1])); }},
     {"nexttoward", "kepra_nexttowardl",
      "long double kepra_nexttowardl(long double x, long double y)", 2,
@@ -154,7 +155,8 @@ const char* class_name(long double x) {
     return negative ? "negative subnormal" : "positive subnormal";
   }
   if (!integer_bit) {
-    if (exponent == 0x7fff) return fraction == 0 ? "invalid (pseudo-infinity)" : "invalid (pseudo-NaN)";
+    if (exponent == 0x7fff)
+      return fraction == 0 ? "invalid (pseudo-infinity)" : "invalid (pseudo-NaN)";
     return "invalid (unnormal)";
   }
   if (exponent == 0x7fff) {
@@ -178,7 +180,7 @@ const char* hex_text(long double x, char (&buffer)[48]) {
   const std::uint64_t fraction = e.sig << 1;  // the 63 bits after the point, left-aligned
   const char* sign = negative ? "-" : "";
   if (exponent == 0x7fff && integer_bit) {
-    std::snprintf(buffer, sizeof buffer, "%s%s", sign, (e.sig << 1) == 0 ? "inf" : "nan");
+    std::snprintf(buffer, sizeof buffer, "%s%s", sign, fraction == 0 ? "inf" : "nan");
   } else if (exponent != 0 && !integer_bit) {
     std::snprintf(buffer, sizeof buffer, "(no value)");
   } else if (e.sig == 0) {
@@ -190,7 +192,8 @@ const char* hex_text(long double x, char (&buffer)[48]) {
     while (n > 0 && digits[n - 1] == '0') --n;
     digits[n] = '\0';
     const int power = exponent == 0 ? -16382 : exponent - 16383;
-    std::snprintf(buffer, sizeof buffer, "%s0x%u%s%sp%+d", sign, integer_bit, n ? "." : "", digits, power);
+    std::snprintf(buffer, sizeof buffer, "%s0x%u%s%sp%+d", sign, integer_bit, n ? "." : "", digits,
+                  power);
   }
   return buffer;
 }
@@ -279,12 +282,13 @@ bool parse_argument(const char* text, long double* out, const char** why) {
   const bool negative = *text == '-';
   const char* body = (*text == '-' || *text == '+') ? text + 1 : text;
   // The NaNs are built from their encodings so that the sign is certain.
+  const std::uint16_t top = negative ? 0xffff : 0x7fff;
   if (equal_ignoring_case(body, "nan")) {
-    *out = from_encoding({static_cast<std::uint16_t>(negative ? 0xffff : 0x7fff), 0xc000000000000000ULL});
+    *out = from_encoding({top, 0xc000000000000000ULL});
     return true;
   }
   if (equal_ignoring_case(body, "inf") || equal_ignoring_case(body, "infinity")) {
-    *out = from_encoding({static_cast<std::uint16_t>(negative ? 0xffff : 0x7fff), 0x8000000000000000ULL});
+    *out = from_encoding({top, 0x8000000000000000ULL});
     return true;
   }
   // strtold would skip leading blanks and read nan(...) forms: only a
@@ -308,7 +312,8 @@ bool parse_argument(const char* text, long double* out, const char** why) {
   // Subnormal values are kept (strtold may flag them); values that round to
   // infinity or to zero are refused, as they are not what was written.
   if (err == ERANGE && (std::isinf(v) || v == 0)) {
-    *why = std::isinf(v) ? "out of range (overflows long double)" : "out of range (underflows to zero)";
+    *why = std::isinf(v) ? "out of range (overflows long double)"
+                         : "out of range (underflows to zero)";
     return false;
   }
   *out = v;
@@ -416,7 +421,8 @@ int main(int argc, char** argv) {
   if (name[0] == '-') {
     const bool help = std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0;
     const bool list = std::strcmp(name, "--list") == 0;
-    if (!help && !list) return fail("unknown option '%s' (%s --help shows the usage)", name, program);
+    if (!help && !list)
+      return fail("unknown option '%s' (%s --help shows the usage)", name, program);
     if (argc != 2) return fail("%s takes no further arguments", name);
     if (help)
       print_usage(stdout);

@@ -105,8 +105,8 @@ static void check_c_exports(void) {
   check1("asinh(-0)", kepra_asinhl, -0.0L, -0.0L, consumer_exact, untouched);
   check1("asinh(-inf)", kepra_asinhl, -inf, -inf, consumer_exact, ERANGE);
   /* atanh(1/2) = ln(3)/2 */
-  check1("atanh(0.5)", kepra_atanhl, 0.5L, 0.5493061443340548456976226184612628523237L, consumer_near,
-         untouched);
+  check1("atanh(0.5)", kepra_atanhl, 0.5L, 0.5493061443340548456976226184612628523237L,
+         consumer_near, untouched);
   check1("atanh(1)", kepra_atanhl, 1, inf, consumer_exact, ERANGE);
   check1("cbrt(-8)", kepra_cbrtl, -8, -2.0L, consumer_near, untouched);
   check1("cbrt(nan)", kepra_cbrtl, qnan, qnan, consumer_exact, EDOM);
@@ -139,17 +139,19 @@ static void check_c_exports(void) {
   check1("log1p(-2)", kepra_log1pl, -2, qnan, consumer_exact, EDOM);
   check_lround("lround(-0.5)", -0.5L, -1, untouched);
   check_lround("lround(nan)", qnan, LONG_MIN, ERANGE);
-  check2("nextafter(1, 2)", kepra_nextafterl, 1, 2, 0x1.0000000000000002p0L, consumer_exact, untouched);
+  check2("nextafter(1, 2)", kepra_nextafterl, 1, 2, 0x1.0000000000000002p0L, consumer_exact,
+         untouched);
   check2("nextafter(nan, 1)", kepra_nextafterl, qnan, 1, qnan, consumer_exact, EDOM);
   check2("nexttoward(1, 0)", kepra_nexttowardl, 1, 0, 0x0.ffffffffffffffffp0L, consumer_exact,
          untouched);
-  check2("nexttoward(LDBL_MAX, inf)", kepra_nexttowardl, LDBL_MAX, inf, inf, consumer_exact, ERANGE);
+  check2("nexttoward(LDBL_MAX, inf)", kepra_nexttowardl, LDBL_MAX, inf, inf, consumer_exact,
+         ERANGE);
   check1("round(2.5)", kepra_roundl, 2.5L, 3.0L, consumer_exact, untouched);
   check1("round(inf)", kepra_roundl, inf, LDBL_MAX, consumer_exact, ERANGE);
   /* Gamma(5) = 4!; Gamma(1/2) = sqrt(pi) */
   check1("tgamma(5)", kepra_tgammal, 5, 24.0L, consumer_exact, untouched);
-  check1("tgamma(0.5)", kepra_tgammal, 0.5L, 1.772453850905516027298167483341145182798L, consumer_near,
-         untouched);
+  check1("tgamma(0.5)", kepra_tgammal, 0.5L, 1.772453850905516027298167483341145182798L,
+         consumer_near, untouched);
   check1("tgamma(0)", kepra_tgammal, 0, qnan, consumer_exact, EDOM);
   check1("trunc(-2.7)", kepra_truncl, -2.7L, -2.0L, consumer_exact, untouched);
   check1("trunc(-0.3)", kepra_truncl, -0.3L, -0.0L, consumer_exact, untouched);

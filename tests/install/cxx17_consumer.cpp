@@ -14,8 +14,8 @@ void check_tr1(const char* call, R (*f)(long double), long double x, R want) {
   errno = CONSUMER_SENTINEL;
   R got = f(x);
   int err = errno;
-  consumer_report(call, got == want, static_cast<long double>(got), static_cast<long double>(want), err,
-                  CONSUMER_SENTINEL);
+  consumer_report(call, got == want, static_cast<long double>(got), static_cast<long double>(want),
+                  err, CONSUMER_SENTINEL);
 }
 
 void check_classification() {
@@ -40,8 +40,8 @@ void check_classification() {
   check_tr1<bool>("isnan(nan)", tr1::isnan<long double>, qnan, true);
   check_tr1<bool>("isnan(inf)", tr1::isnan<long double>, inf, false);
   check_tr1<bool>("isnormal(2^-16382)", tr1::isnormal<long double>, lim::min(), true);
-  check_tr1<bool>("isnormal(2^-16382 - 2^-16445)", tr1::isnormal<long double>, lim::min() - smallest,
-                  false);
+  check_tr1<bool>("isnormal(2^-16382 - 2^-16445)", tr1::isnormal<long double>,
+                  lim::min() - smallest, false);
 
   // Called as a user would, with the template argument deduced.
   ++consumer_checks;
