@@ -58,16 +58,16 @@ kepra_eval_case(kepra_eval.help EXIT 0 ARGS --help
 # --list shows all 26 with their signatures.
 set(listed)
 foreach(c acosh asinh atanh cbrt erf erfc expm1 lgamma log1p round tgamma trunc)
-  list(APPEND listed "\n${c} +long double kepra_${c}l\\(long double x\\)\n")
+  list(APPEND listed "(^|\n)${c} +long double kepra_${c}l\\(long double x\\)\n")
 endforeach()
 foreach(c copysign fmax fmin hypot nextafter nexttoward)
-  list(APPEND listed "\n${c} +long double kepra_${c}l\\(long double x, long double y\\)\n")
+  list(APPEND listed "(^|\n)${c} +long double kepra_${c}l\\(long double x, long double y\\)\n")
 endforeach()
-list(APPEND listed "\nlround +long kepra_lroundl\\(long double x\\)\n"
-                   "\nllround +long long kepra_llroundl\\(long double x\\)\n"
-                   "\nfpclassify +int kepra::math::tr1::fpclassify<long double>\\(long double x\\)\n")
+list(APPEND listed "(^|\n)lround +long kepra_lroundl\\(long double x\\)\n"
+                   "(^|\n)llround +long long kepra_llroundl\\(long double x\\)\n"
+                   "(^|\n)fpclassify +int kepra::math::tr1::fpclassify<long double>\\(long double x\\)\n")
 foreach(c signbit isfinite isinf isnan isnormal)
-  list(APPEND listed "\n${c} +bool kepra::math::tr1::${c}<long double>\\(long double x\\)\n")
+  list(APPEND listed "(^|\n)${c} +bool kepra::math::tr1::${c}<long double>\\(long double x\\)\n")
 endforeach()
 kepra_eval_case(kepra_eval.list EXIT 0 ARGS --list STDOUT ${listed})
 
