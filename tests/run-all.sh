@@ -18,7 +18,9 @@ fi
 jobs=$(nproc)
 for preset in release asan tsan; do
   echo "=== $preset ==="
-  cmake --preset "$preset"
+  # The tests are asked for explicitly: a build directory configured
+  # without them (as the README's quick start does) keeps that setting.
+  cmake --preset "$preset" -DKEPRA_MATH_BUILD_TESTS=ON
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done

@@ -1,0 +1,66 @@
+// A C++17 program using the installed library: the 20 C exports and the six
+// classification templates of kepra::math::tr1.  argv[1] is the prefix the
+// library must be loaded from.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "consumer_checks.h"
+
+namespace {
+
+template <class R>
+void check_tr1(const char* call, R (*f)(long double), long double x, R want) {
+  errno = CONSUMER_SENTINEL;
+  R got = f(x);
+  int err = errno;
+  consumer_report(call, got == want, static_cast<long double>(got), static_cast<long double>(want),
+                  err, CONSUMER_SENTINEL);
+}
+
+void check_classification() {
+  namespace tr1 = kepra::math::tr1;
+  using lim = std::numeric_limits<long double>;
+  const long double inf = lim::infinity();
+  const long double qnan = lim::quiet_NaN();
+  const long double smallest = lim::denorm_min();  // 2^-16445
+
+  check_tr1<bool>("signbit(-0)", tr1::signbit<long double>, -0.0L, true);
+  check_tr1<bool>("signbit(+0)", tr1::signbit<long double>, 0.0L, false);
+  check_tr1<bool>("signbit(-nan)", tr1::signbit<long double>, -qnan, true);
+  check_tr1<int>("fpclassify(-0)", tr1::fpclassify<long double>, -0.0L, FP_ZERO);
+  check_tr1<int>("fpclassify(2^-16445)", tr1::fpclassify<long double>, smallest, FP_SUBNORMAL);
+  check_tr1<int>("fpclassify(1)", tr1::fpclassify<long double>, 1.0L, FP_NORMAL);
+  check_tr1<int>("fpclassify(-inf)", tr1::fpclassify<long double>, -inf, FP_INFINITE);
+  check_tr1<int>("fpclassify(nan)", tr1::fpclassify<long double>, qnan, FP_NAN);
+  check_tr1<bool>("isfinite(2^-16445)", tr1::isfinite<long double>, smallest, true);
+  check_tr1<bool>("isfinite(inf)", tr1::isfinite<long double>, inf, false);
+  check_tr1<bool>("isinf(-inf)", tr1::isinf<long double>, -inf, true);
+  check_tr1<bool>("isinf(max)", tr1::isinf<long double>, lim::max(), false);
+  check_tr1<bool>("isnan(nan)", tr1::isnan<long double>, qnan, true);
+  check_tr1<bool>("isnan(inf)", tr1::isnan<long double>, inf, false);
+  check_tr1<bool>("isnormal(2^-16382)", tr1::isnormal<long double>, lim::min(), true);
+  check_tr1<bool>("isnormal(2^-16382 - 2^-16445)", tr1::isnormal<long double>,
+                  lim::min() - smallest, false);
+
+  // Called as a user would, with the template argument deduced.
+  ++consumer_checks;
+  if (!tr1::isnan(qnan) || tr1::signbit(1.0L) || tr1::fpclassify(0.0L) != FP_ZERO ||
+      !tr1::isfinite(1.0L) || tr1::isinf(1.0L) || !tr1::isnormal(1.0L)) {
+    ++consumer_failures;
+    std::printf("FAILED classification with deduced template arguments\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::printf("usage: %s PREFIX\n", argv[0]);
+    return 2;
+  }
+  check_c_exports();
+  check_classification();
+  check_loaded_from(argv[1]);
+  return consumer_summary("cxx17_consumer");
+}

@@ -1,0 +1,40 @@
+# Configures, builds and runs the consumer project against the installed
+# prefix through find_package(KepraMathC99l).
+# -DPREFIX -DWORK_DIR -DSOURCE_DIR -DVERSION -DGENERATOR -DMAKE_PROGRAM -DCC -DCXX
+# -DC_FLAGS -DCXX_FLAGS -DLINK_FLAGS
+# The programs compare this with the paths the loader maps.
+file(REAL_PATH "${PREFIX}" PREFIX)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/consumer" -B "${WORK_DIR}" -G "${GENERATOR}"
+          "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}"
+          "-DCMAKE_PREFIX_PATH=${PREFIX}"
+          -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+          -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF
+          "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_CXX_COMPILER=${CXX}"
+          "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+          "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
+          "-DKEPRA_EXPECTED_PREFIX=${PREFIX}" "-DKEPRA_EXPECTED_VERSION=${VERSION}"
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configuring the consumer project failed: ${rc}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "building the consumer project failed: ${rc}")
+endif()
+# The programs find the library through the run path CMake gives them.  Both
+# run, so that one report shows every wrong result.
+set(failed)
+foreach(program c99_consumer cxx17_consumer)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
+                          "${WORK_DIR}/${program}" "${PREFIX}"
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    list(APPEND failed ${program})
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "failed: ${failed}")
+endif()

@@ -1,0 +1,57 @@
+# The library as its users get it: `cmake --install` into a fresh prefix
+# inside the build tree, then programs built against that prefix alone, once
+# with pkg-config and plain compiler calls, once with find_package.  The
+# programs are built with this build's flags (sanitizers included) so that
+# they match the library they load.
+find_program(KEPRA_PKG_CONFIG pkg-config REQUIRED)
+
+set(KEPRA_INSTALL_TEST_DIR ${PROJECT_BINARY_DIR}/install-test)
+set(KEPRA_INSTALL_PREFIX ${KEPRA_INSTALL_TEST_DIR}/prefix)
+set(KEPRA_INSTALL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/install)
+
+add_test(NAME install.prefix
+  COMMAND ${CMAKE_COMMAND}
+    -DBUILD_DIR=${PROJECT_BINARY_DIR}
+    -DPREFIX=${KEPRA_INSTALL_PREFIX}
+    -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+    -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
+    -DSOURCE_HEADER=${PROJECT_SOURCE_DIR}/include/kepra/math_c99l.h
+    -DSONAME=libkepra_math_c99l.so.${PROJECT_VERSION_MAJOR}
+    -P ${KEPRA_INSTALL_SOURCES}/run_install.cmake)
+set_tests_properties(install.prefix PROPERTIES FIXTURES_SETUP kepra_installed)
+
+# What both ways of building the consumer programs are given.
+set(KEPRA_CONSUMER_ARGS
+  -DPREFIX=${KEPRA_INSTALL_PREFIX}
+  -DSOURCE_DIR=${KEPRA_INSTALL_SOURCES}
+  -DVERSION=${PROJECT_VERSION}
+  -DCC=${CMAKE_C_COMPILER}
+  -DCXX=${CMAKE_CXX_COMPILER}
+  "-DC_FLAGS=${CMAKE_C_FLAGS}"
+  "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
+  "-DLINK_FLAGS=${CMAKE_EXE_LINKER_FLAGS}")
+
+add_test(NAME install.pkg_config
+  COMMAND ${CMAKE_COMMAND} ${KEPRA_CONSUMER_ARGS}
+    -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+    -DWORK_DIR=${KEPRA_INSTALL_TEST_DIR}/pkg-config
+    -DPKG_CONFIG=${KEPRA_PKG_CONFIG}
+    -P ${KEPRA_INSTALL_SOURCES}/run_pkg_config.cmake)
+
+add_test(NAME install.find_package
+  COMMAND ${CMAKE_COMMAND} ${KEPRA_CONSUMER_ARGS}
+    -DWORK_DIR=${KEPRA_INSTALL_TEST_DIR}/find-package
+    -DGENERATOR=${CMAKE_GENERATOR}
+    -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+    -P ${KEPRA_INSTALL_SOURCES}/run_find_package.cmake)
+
+set_tests_properties(install.pkg_config install.find_package PROPERTIES
+  FIXTURES_REQUIRED kepra_installed)
+
+# The installed kepra-eval finds the installed library by its run path.
+if(TARGET kepra-eval)
+  include(${CMAKE_CURRENT_LIST_DIR}/eval/kepra_eval_case.cmake)
+  kepra_eval_case(install.kepra_eval EVAL ${KEPRA_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kepra-eval
+    EXIT 0 ARGS tgamma 5 STDOUT "result: +24\n" "errno: +errno untouched\n")
+  set_tests_properties(install.kepra_eval PROPERTIES FIXTURES_REQUIRED kepra_installed)
+endif()
