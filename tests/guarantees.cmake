@@ -29,7 +29,8 @@ kepra_math_add_library(kepra_math_c99l_traced)
 target_compile_definitions(kepra_math_c99l_traced PRIVATE KEPRA_MATH_TRACE_INITIALIZERS)
 target_link_libraries(kepra_math_c99l_traced PRIVATE kepra_init_trace_recorder)
 
-add_executable(guarantee_load_time_init ${KEPRA_GUARANTEES_DIR}/load_time_init_test.cpp)
+add_executable(guarantee_load_time_init ${KEPRA_GUARANTEES_DIR}/load_time_init_test.cpp
+               ${KEPRA_GUARANTEES_DIR}/export_calls.cpp)
 kepra_guarantee_target(guarantee_load_time_init)
 target_link_libraries(guarantee_load_time_init PRIVATE kepra_math_c99l_traced
                       kepra_init_trace_recorder kepra_test_support)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "export_calls.hpp"
 #include "init_trace.hpp"
-#include "kepra/math_c99l.h"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -111,32 +111,9 @@ TEST(LoadTimeInit, EvaluationsLeaveErrnoAlone) {
 }
 
 TEST(LoadTimeInit, CallsDoNotRunInitializersAgain) {
-  (void)kepra_log1pl(0.5L);
-#ifdef KEPRA_HAVE_ERFL
-  (void)kepra_erfl(0.25L);
-#endif
-#ifdef KEPRA_HAVE_ERFCL
-  (void)kepra_erfcl(3.0L);
-#endif
-#ifdef KEPRA_HAVE_EXPM1L
-  (void)kepra_expm1l(0.5L);
-#endif
-#ifdef KEPRA_HAVE_ASINHL
-  (void)kepra_asinhl(1e-3L);
-#endif
-#ifdef KEPRA_HAVE_TGAMMAL
-  (void)kepra_tgammal(3.5L);
-#endif
-#ifdef KEPRA_HAVE_LGAMMAL
-  (void)kepra_lgammal(1.25L);
-#endif
-#ifdef KEPRA_HAVE_NEXTAFTERL
-  (void)kepra_nextafterl(0.0L, 1.0L);
-  (void)kepra_nextafterl(0x1p-16380L, 1.0L);
-#endif
-#ifdef KEPRA_HAVE_NEXTTOWARDL
-  (void)kepra_nexttowardl(0x1p-16380L, 1.0L);
-#endif
+  // Every export over its whole spread of arguments.
+  std::vector<kepra_guarantee::result> results(kepra_guarantee::calls_per_run());
+  kepra_guarantee::run_all(0, results.data());
   EXPECT_EQ(kepra_init_trace_count(), load_count);
 }
 
