@@ -448,6 +448,38 @@ TEST(PlatformLayer, LeavesErrnoAsItWasAndReturnsThePlatformsValue) {
   EXPECT_GT(platform_writes, 0);
 }
 
+// The exact frexp and ldexp of the layer against the platform's, bit for bit,
+// over every class of value and exponents that leave the normal range.
+TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
+  std::vector<long double> v = rounding_samples();
+  for (long double x : {0.0L, -0.0L, ld_inf(), -ld_inf(), ld_denorm_min(), -ld_denorm_min(),
+                        ld_min(), -ld_min(), ld_max(), -ld_max(),
+                        from_bits(0x0000, 0x7FFFFFFFFFFFFFFF), from_bits(0x7FFE, 0x8000000000000000)})
+    v.push_back(x);
+  const int shifts[] = {0, 1, -1, 32, -32, 64, -64, 128, -128, 16382, -16382, 16383, -16383,
+                        16445, -16445, 16446, -16446, 40000, -40000};
+  for (long double x : v) {
+    int e1 = 0, e2 = 0;
+    long double m1 = km::platform::frexp(x, &e1), m2 = ::frexpl(x, &e2);
+    if (!same_value(m1, m2) || (std::isfinite(x) && e1 != e2)) {
+      ADD_FAILURE() << "frexp " << describe(x) << ": " << describe(m1) << " " << e1 << " vs "
+                    << describe(m2) << " " << e2;
+      return;
+    }
+    for (int n : shifts) {
+      errno = errno_sentinel;
+      long double a = km::platform::ldexp(x, n);
+      EXPECT_EQ(errno, errno_sentinel);
+      long double b = ::ldexpl(x, n);
+      if (!same_value(a, b)) {
+        ADD_FAILURE() << "ldexp " << describe(x) << ", " << n << ": " << describe(a) << " vs "
+                      << describe(b);
+        return;
+      }
+    }
+  }
+}
+
 TEST(PlatformLayer, FrexpAndLdexpGiveThePlatformsParts) {
   int e1 = 0, e2 = 0;
   long double m1 = km::platform::frexp(-0x1.8p-16400L, &e1);

@@ -4,12 +4,15 @@
 // (expl on underflow to zero, ldexpl when the result is zero, logl(0)); this
 // library's errno effects are only its own reports.  Every platform call goes
 // through here and leaves errno as it found it.  floor and ceil are exact
-// primitives of our own: the platform's out-of-line versions are slow.
+// primitives of our own, and so are frexp and ldexp on the normal range: the
+// platform's out-of-line versions are slow.
 #ifndef KEPRA_MATH_TOOLS_PLATFORM_HPP
 #define KEPRA_MATH_TOOLS_PLATFORM_HPP
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace kepra {
 namespace math {
@@ -20,7 +23,10 @@ namespace platform {
 // back with errno changed by the wait.
 class errno_preserver {
  public:
-  errno_preserver() : saved_(errno) {}
+  errno_preserver() : saved_(errno) {
+    // Nor may the read move below the call it guards.
+    __asm__ __volatile__("" ::: "memory");
+  }
   ~errno_preserver() {
     // The compiler takes some platform functions (sinl) for ones that never
     // write errno and would drop the restore as a store of the value already
@@ -55,11 +61,54 @@ inline long double log1p(long double x) {
   errno_preserver keep;
   return ::log1pl(x);
 }
+namespace detail {
+
+// The two fields of the format: the significand (bytes 0-7) and the sign and
+// biased exponent (bytes 8-9).
+struct fields {
+  std::uint64_t sig;
+  std::uint16_t se;
+};
+inline fields split(long double x) {
+  fields f;
+  std::memcpy(&f.sig, &x, 8);
+  std::memcpy(&f.se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+  return f;
+}
+inline long double join(std::uint64_t sig, std::uint16_t se) {
+  long double x = 0;
+  std::memcpy(&x, &sig, 8);
+  std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &se, 2);
+  return x;
+}
+// A normal value: exponent field neither 0 nor all ones, integer bit set.
+inline bool is_normal_encoding(const fields& f) {
+  unsigned be = f.se & 0x7fffu;
+  return be != 0 && be != 0x7fffu && (f.sig >> 63) != 0;
+}
+
+}  // namespace detail
+
+// frexp and ldexp are exact.  For a normal value whose result is normal they
+// only move the exponent field, which is what the platform does too, without
+// the call; zeros, subnormals, infinities, NaNs and results outside the
+// normal range go to the platform.
 inline long double frexp(long double x, int* e) {
+  detail::fields f = detail::split(x);
+  if (detail::is_normal_encoding(f)) {
+    *e = static_cast<int>(f.se & 0x7fffu) - 0x3ffe;
+    return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
+  }
   errno_preserver keep;
   return ::frexpl(x, e);
 }
 inline long double ldexp(long double x, int e) {
+  detail::fields f = detail::split(x);
+  if (detail::is_normal_encoding(f)) {
+    long be = static_cast<long>(f.se & 0x7fffu) + e;
+    if (be >= 1 && be <= 0x7ffe)
+      return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | be));
+  }
   errno_preserver keep;
   return ::ldexpl(x, e);
 }
