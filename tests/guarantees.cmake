@@ -3,7 +3,6 @@
 set(KEPRA_GUARANTEES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/guarantees)
 find_package(Threads REQUIRED)
 
-
 function(kepra_guarantee_target name)
   target_include_directories(${name} PRIVATE ${KEPRA_GUARANTEES_DIR}
                                              ${CMAKE_CURRENT_SOURCE_DIR}/support)
