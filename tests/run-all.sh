@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the test suite needs, then builds and runs it: the release
-# build, the AddressSanitizer + UBSan build, the ThreadSanitizer build, and a
-# short libFuzzer run of every export.
+# build, the AddressSanitizer + UBSan build, the ThreadSanitizer build, a
+# build of the benchmarks, and a short libFuzzer run of every export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,8 +23,18 @@ for preset in release asan tsan; do
   # without them (as the README's quick start does) keeps that setting.
   cmake --preset "$preset" -DKEPRA_MATH_BUILD_TESTS=ON
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = tsan ]; then
+    # ThreadSanitizer cannot map its shadow memory on kernels with a high
+    # mmap randomisation; the tests run with address randomisation off.
+    setarch "$(uname -m)" -R ctest --preset "$preset" -j "$jobs"
+  else
+    ctest --preset "$preset" -j "$jobs"
+  fi
 done
+
+echo "=== bench (build only) ==="
+cmake --preset bench
+cmake --build --preset bench -j "$jobs"
 
 echo "=== fuzz ==="
 cmake --preset fuzz

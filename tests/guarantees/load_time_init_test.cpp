@@ -23,8 +23,9 @@ struct family_trace {
 };
 
 // What each initializer evaluates: the four Lanczos sums at 1 (g, a
-// constant, is returned without evaluation and is not reported); expm1 at 0.5, inside its rational branch; erf at
-// the double nearest 1e-12 and one point in each of its five intervals;
+// constant, is returned without evaluation and is not reported); expm1 at
+// 0.5, inside its rational branch; erf at the double nearest 1e-12 and one
+// point in each of its five intervals;
 // lgamma at one point in each of its three intervals; the minimum shift
 // value of the next-value functions, which takes no argument.
 std::vector<family_trace> expected_families() {
