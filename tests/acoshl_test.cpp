@@ -36,14 +36,14 @@ long double log1p_form(long double x) {  // log1p(sqrt(y^2 + 2y) + y)
   long double t = y * y;
   long double u = y + y;
   long double s = sqrtl(t + u);
-  return log1pl(s + y);
+  return log1pl(opaque(s + y));
 }
 long double log_form(long double x) {  // log(sqrt(x^2 - 1) + x)
   long double t = x * x;
   long double s = sqrtl(t - 1);
-  return logl(s + x);
+  return logl(opaque(s + x));
 }
-long double asymptotic_form(long double x) { return logl(x) + ln2; }
+long double asymptotic_form(long double x) { return logl(opaque(x)) + ln2; }
 
 TEST(Acosh, DomainAndReports) {
   struct {

@@ -25,12 +25,12 @@ const long double ln2 = 0xB17217F7D1CF79ACp-64L;        // ln 2 rounded, 3FFE B1
 long double cubic_form(long double x) { return (x * (x * x)) / -6 + x; }
 long double log1p_form(long double x) {  // log1p(sqrt1pm1(x^2) + x)
   long double v = x * x;                 // below 0.25, where sqrt1pm1 is expm1(log1p(v) / 2)
-  long double s = kepra_expm1l(log1pl(v) / 2);
-  return log1pl(s + x);
+  long double s = kepra_expm1l(log1pl(opaque(v)) / 2);
+  return log1pl(opaque(s + x));
 }
-long double log_form(long double x) { return logl(sqrtl(x * x + 1) + x); }
+long double log_form(long double x) { return logl(opaque(sqrtl(x * x + 1) + x)); }
 long double asymptotic_form(long double x) {  // log(x) + ln 2 + 1/(4x^2)
-  long double l = logl(x) + ln2;
+  long double l = logl(opaque(x)) + ln2;
   long double m = 4 * x;
   m = x * m;
   return l + 1 / m;

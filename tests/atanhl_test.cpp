@@ -22,11 +22,11 @@ const long double forth_eps = 0x9837F0518DB8A96Fp-79L;  // 2^-15.75 rounded, 3FE
 
 // The forms, each rounded step as its own operation.
 long double cubic_form(long double x) { return (x * (x * x)) / 3 + x; }
-long double log1p_form(long double x) { return (log1pl(x) - log1pl(-x)) / 2; }
+long double log1p_form(long double x) { return (log1pl(opaque(x)) - log1pl(opaque(-x))) / 2; }
 long double log_form(long double x) {  // log((1 + x) / (1 - x)) / 2
   long double a = x + 1;
   long double b = 1 - x;
-  return logl(a / b) / 2;
+  return logl(opaque(a / b)) / 2;
 }
 
 TEST(Atanh, DomainAndOverflow) {

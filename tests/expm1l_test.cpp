@@ -44,7 +44,7 @@ long double rational_form(long double x) {
   return (p * x) / q + t;
 }
 
-long double exp_form(long double x) { return expl(x) - 1; }
+long double exp_form(long double x) { return expl(opaque(x)) - 1; }
 
 TEST(Expm1, ReportsAndSaturation) {
   const long double below_11356 = nextafterl(11356.0L, 0.0L);
