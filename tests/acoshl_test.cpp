@@ -36,14 +36,14 @@ long double log1p_form(long double x) {  // log1p(sqrt(y^2 + 2y) + y)
   long double t = y * y;
   long double u = y + y;
   long double s = sqrtl(t + u);
-  return log1pl(s + y);
+  return log1pl(opaque(s + y));
 }
 long double log_form(long double x) {  // log(sqrt(x^2 - 1) + x)
   long double t = x * x;
   long double s = sqrtl(t - 1);
-  return logl(s + x);
+  return logl(opaque(s + x));
 }
-long double asymptotic_form(long double x) { return logl(x) + ln2; }
+long double asymptotic_form(long double x) { return logl(opaque(x)) + ln2; }
 
 TEST(Acosh, DomainAndReports) {
   struct {
@@ -82,17 +82,18 @@ TEST(Acosh, BranchAtEachThreshold) {
 }
 
 TEST(Acosh, AccuracyAgainstMpfr) {
-  // Each bound sits just above the largest error found by a dense search
-  // (millions of points), given in the comment; the sweeps here are thinner.
-  // The log1p branch is worst near x = 1.12: the result lies a binade below
-  // sqrt(y^2 + 2y) and the sum with y, whose roundings each reach it at 0.6
-  // of its ulp, before log1pl adds its own.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // in the comment; the sweeps here are thinner.  A branch has one bound over
+  // all its ranges.  The log1p branch is worst near x = 1.12: the result lies
+  // a binade below sqrt(y^2 + 2y) and the sum with y, whose roundings each
+  // reach it at 0.6 of its ulp, before log1pl adds its own.
   struct {
     long double lo, hi;
     double bound;
   } near_one[] = {
-      {0x1p-63L, root_eps, 1.5},  // series: 1.48
-      {root_eps, 0.5L, 3.0},      // log1p: 2.97 near x = 1.12
+      {0x1p-63L, root_eps, 1.53},  // series: 1.49
+      {root_eps, 0.5L, 3.1},       // log1p: 2.84
   };
   // x = 1 + y with y log-uniform: the series and log1p branches are decided
   // by y, which a sweep over x cannot resolve.
@@ -103,10 +104,10 @@ TEST(Acosh, AccuracyAgainstMpfr) {
     EXPECT_LE(s.max_ulp, r.bound);
   }
   const sweep_range ranges[] = {
-      {1.0L, 1.5L, false, 3.0},              // log1p: 2.97
-      {1.5L, 3037000499.97L, true, 2.35},    // logarithm: 2.31 near 1.5
-      {1.5L, 4.0L, false, 2.35},             // logarithm
-      {3037000500.0L, ld_max(), true, 1.3},  // asymptotic: 1.27
+      {1.0L, 1.5L, false, 3.1},              // log1p: 2.99 near 1.12
+      {1.5L, 3037000499.97L, true, 2.35},    // logarithm: 2.20
+      {1.5L, 4.0L, false, 2.35},             // logarithm: 2.30 near 1.51
+      {3037000500.0L, ld_max(), true, 1.3},  // asymptotic: 1.26
   };
   expect_sweeps_within(mpfr_acosh, acosh_, ranges, 10000);
 }

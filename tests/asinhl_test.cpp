@@ -25,12 +25,12 @@ const long double ln2 = 0xB17217F7D1CF79ACp-64L;        // ln 2 rounded, 3FFE B1
 long double cubic_form(long double x) { return (x * (x * x)) / -6 + x; }
 long double log1p_form(long double x) {  // log1p(sqrt1pm1(x^2) + x)
   long double v = x * x;                 // below 0.25, where sqrt1pm1 is expm1(log1p(v) / 2)
-  long double s = kepra_expm1l(log1pl(v) / 2);
-  return log1pl(s + x);
+  long double s = kepra_expm1l(log1pl(opaque(v)) / 2);
+  return log1pl(opaque(s + x));
 }
-long double log_form(long double x) { return logl(sqrtl(x * x + 1) + x); }
+long double log_form(long double x) { return logl(opaque(sqrtl(x * x + 1) + x)); }
 long double asymptotic_form(long double x) {  // log(x) + ln 2 + 1/(4x^2)
-  long double l = logl(x) + ln2;
+  long double l = logl(opaque(x)) + ln2;
   long double m = 4 * x;
   m = x * m;
   return l + 1 / m;
@@ -104,20 +104,21 @@ TEST(Asinh, OddSymmetry) {
 }
 
 TEST(Asinh, AccuracyAgainstMpfr) {
-  // Each bound sits just above the largest error found by a dense search
-  // (millions of points), given in the comment; the sweeps here are thinner.
-  // The logarithm branch is worst just above 0.5, where the result lies two
-  // binades below sqrt(x^2 + 1) + x, whose roundings each reach it at 1.2 of
-  // its ulp.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // in the comment; the sweeps here are thinner.  A branch has one bound over
+  // all its ranges.  The logarithm branch is worst just above 0.5, where the
+  // result lies two binades below sqrt(x^2 + 1) + x, whose roundings each
+  // reach it at 1.2 of its ulp.
   const sweep_range ranges[] = {
-      {0x1p-16000L, root_eps, true, 0.25},   // x itself: 0.22
-      {root_eps, forth_eps, true, 0.6},      // series: 0.59
-      {forth_eps, 0.5L, true, 3.0},          // log1p: 2.93 near 0.44
-      {0.0625L, 0.5L, false, 3.0},           // log1p
-      {0.5L, 3037000499.97L, true, 4.0},     // logarithm: 3.95 near 0.5
-      {0.5L, 4.0L, false, 4.0},              // logarithm
-      {3037000500.0L, ld_max(), true, 1.3},  // asymptotic: 1.27
-      {-0.5L, -forth_eps, true, 3.0},        // through asinh(-x)
+      {0x1p-16000L, root_eps, true, 0.24},   // x itself: 0.234 (x^3/6 reaches 0.236)
+      {root_eps, forth_eps, true, 0.6},      // series: 0.589
+      {forth_eps, 0.5L, true, 3.0},          // log1p: 2.93
+      {0.0625L, 0.5L, false, 3.0},           // log1p: 2.94 near 0.43
+      {0.5L, 3037000499.97L, true, 4.05},    // logarithm: 3.73
+      {0.5L, 4.0L, false, 4.05},             // logarithm: 3.83; 3.95 near 0.505
+      {3037000500.0L, ld_max(), true, 1.3},  // asymptotic: 1.28
+      {-0.5L, -forth_eps, true, 3.0},        // through asinh(-x): 2.87
   };
   expect_sweeps_within(mpfr_asinh, asinh_, ranges, 10000);
 }

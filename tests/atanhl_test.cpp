@@ -22,11 +22,11 @@ const long double forth_eps = 0x9837F0518DB8A96Fp-79L;  // 2^-15.75 rounded, 3FE
 
 // The forms, each rounded step as its own operation.
 long double cubic_form(long double x) { return (x * (x * x)) / 3 + x; }
-long double log1p_form(long double x) { return (log1pl(x) - log1pl(-x)) / 2; }
+long double log1p_form(long double x) { return (log1pl(opaque(x)) - log1pl(opaque(-x))) / 2; }
 long double log_form(long double x) {  // log((1 + x) / (1 - x)) / 2
   long double a = x + 1;
   long double b = 1 - x;
-  return logl(a / b) / 2;
+  return logl(opaque(a / b)) / 2;
 }
 
 TEST(Atanh, DomainAndOverflow) {
@@ -81,16 +81,18 @@ TEST(Atanh, BranchAtEachThreshold) {
 }
 
 TEST(Atanh, AccuracyAgainstMpfr) {
-  // Each bound sits just above the largest error found by a dense search
-  // (millions of points), given in the comment; the sweeps here are thinner.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // in the comment; the sweeps here are thinner.  A branch has one bound over
+  // all its ranges.
   const sweep_range ranges[] = {
-      {0x1p-16000L, root_eps, true, 0.45},  // x itself: 0.43
-      {root_eps, forth_eps, true, 0.75},    // series: 0.73
-      {forth_eps, 0.5L, true, 2.9},         // log1p: 2.84 near 0.46
-      {0.0625L, 0.5L, false, 2.9},          // log1p
-      {-0.5L, -forth_eps, true, 2.9},       // log1p
-      {0.5L, 1.0L, false, 1.6},             // logarithm: 1.56
-      {-1.0L, -0.5L, false, 1.6},           // logarithm: 1.56
+      {0x1p-16000L, root_eps, true, 0.48},  // x itself: 0.471 (x^3/3 reaches 0.4714)
+      {root_eps, forth_eps, true, 0.75},    // series: 0.735
+      {forth_eps, 0.5L, true, 2.95},        // log1p: 2.87 near 0.46
+      {0.0625L, 0.5L, false, 2.95},         // log1p: 2.84
+      {-0.5L, -forth_eps, true, 2.95},      // log1p: 2.79
+      {0.5L, 1.0L, false, 1.64},            // logarithm: 1.56
+      {-1.0L, -0.5L, false, 1.64},          // logarithm: 1.59
   };
   expect_sweeps_within(mpfr_atanh, atanh_, ranges, 10000);
   // x = +-(1 - y) with y log-uniform, to resolve the approach to +-1.
@@ -98,7 +100,7 @@ TEST(Atanh, AccuracyAgainstMpfr) {
     auto near_one = [sign](long double y) { return sign * (1 - y); };
     auto s = sweep_mapped(mpfr_atanh, atanh_, near_one, 0x1p-63L, 0.5L, 10000, 13);
     SCOPED_TRACE(describe_sweep(s));
-    EXPECT_LE(s.max_ulp, 1.6);  // logarithm: 1.54
+    EXPECT_LE(s.max_ulp, 1.64);  // logarithm: 1.56 (1 - y), 1.55 (-(1 - y))
   }
 }
 

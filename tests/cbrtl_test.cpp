@@ -145,8 +145,9 @@ TEST(Cbrt, PointsAgainstMpfr) {
 }
 
 TEST(Cbrt, AccuracyAgainstMpfr) {
-  // Each bound sits just above the largest error found by a dense search
-  // (millions of points), given in the comment; the sweeps here are thinner.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // in the comment; the sweeps here are thinner.
   struct {
     long double lo, hi;
     bool log_scale;
@@ -154,11 +155,11 @@ TEST(Cbrt, AccuracyAgainstMpfr) {
   } ranges[] = {
       // The step that meets the tolerance is the last, so the rounding errors
       // of that step (in g^3 and in the quotient f) stay in the result.
-      {0.125L, 8.0L, false, 3.45},             // one period of the reduction: 3.39
-      {0x1p-190L, 0x1p191L, true, 3.45},       // shifted power of two
-      {ld_min(), ld_max(), true, 3.45},        // all normal values: 3.42
-      {0x1p16380L, ld_max(), true, 1.0},       // division form: 0.94
-      {ld_denorm_min(), ld_min(), true, 2.9},  // subnormal: 2.87
+      {0.125L, 8.0L, false, 3.5},              // one period of the reduction: 3.35
+      {0x1p-190L, 0x1p191L, true, 3.5},        // shifted power of two: 3.42
+      {ld_min(), ld_max(), true, 3.5},         // all normal values: 3.39
+      {0x1p16380L, ld_max(), true, 1.0},       // division form: 0.95
+      {ld_denorm_min(), ld_min(), true, 3.0},  // subnormal: 2.93
   };
   for (const auto& r : ranges) {
     auto s = sweep1(mpfr_cbrt, cbrt_, r.lo, r.hi, 20000, r.log_scale);

@@ -59,8 +59,8 @@ inline long double exp_minus_square_over(long double z) {
   long double l = z - h;
   long double s = z * z;
   long double d = ((h * h - s) + (h + h) * l) + l * l;
-  long double es = std::exp(-s);
-  long double ed = std::exp(-d);
+  long double es = std::exp(kepra_test::opaque(-s));
+  long double ed = std::exp(kepra_test::opaque(-d));
   return (es * ed) / z;
 }
 

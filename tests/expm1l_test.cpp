@@ -44,7 +44,7 @@ long double rational_form(long double x) {
   return (p * x) / q + t;
 }
 
-long double exp_form(long double x) { return expl(x) - 1; }
+long double exp_form(long double x) { return expl(opaque(x)) - 1; }
 
 TEST(Expm1, ReportsAndSaturation) {
   const long double below_11356 = nextafterl(11356.0L, 0.0L);
@@ -108,21 +108,21 @@ TEST(Expm1, RationalBranchFollowsItsFormulaBitForBit) {
 }
 
 TEST(Expm1, AccuracyAgainstMpfr) {
-  // Each bound sits just above the largest error found by a dense search
-  // (millions of points per range), given in the comment; the sweep here
-  // samples each range more thinly.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // in the comment; the sweeps here are thinner.
   const sweep_range ranges[] = {
       // Rational branch.  Near -0.49 x*Y lies a binade above the result, so
-      // its rounding alone costs up to one ulp of the result: 2.57 ulp.
-      {-0.5L, 0.5L, false, 2.6},
-      {-0.5L, -0.44L, false, 2.6},
+      // its rounding alone costs up to one ulp of the result.
+      {-0.5L, 0.5L, false, 2.68},        // 2.46
+      {-0.5L, -0.44L, false, 2.68},      // 2.60
       {0x1p-63L, 0x1p-7L, true, 1.6},    // 1.54
-      {-0x1p-7L, -0x1p-63L, true, 1.6},  // 1.54
+      {-0x1p-7L, -0x1p-63L, true, 1.6},  // 1.56
       // expl(x) - 1.
-      {0.5L, 0.75L, false, 2.15},      // 2.12, just above 0.5
-      {0.75L, 11355.99L, true, 2.05},  // 2.00
-      {-0.75L, -0.5L, false, 1.75},    // 1.73
-      {-45.0L, -0.75L, true, 0.9},     // 0.84; below about -44.4 it is -1
+      {0.5L, 0.75L, false, 2.2},       // 2.13, just above 0.5
+      {0.75L, 11355.99L, true, 2.12},  // 2.06
+      {-0.75L, -0.5L, false, 1.8},     // 1.74
+      {-45.0L, -0.75L, true, 0.9},     // 0.86; below about -44.4 it is -1
   };
   expect_sweeps_within(mpfr_expm1, expm1_, ranges, 20000);
 }

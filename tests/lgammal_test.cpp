@@ -16,29 +16,9 @@ namespace {
 
 auto lgamma_ = [](long double x) { return kepra_lgammal(x); };
 
-// log|Gamma(x)|; MPFR's sign output is not needed here.
-int mpfr_lgamma_abs(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
-  int sign;
-  return mpfr_lgamma(r, &sign, x, rnd);
-}
-
-// Error of got against log|Gamma(x)|: in ulps of the result where it is 1
-// or more in magnitude, in units of 2^-63 (an ulp of 1) below that.  The
-// reflection subtracts terms of a few units, so next to its zeros the
-// absolute error is what it keeps.
-double mixed_error(long double x, long double got) {
-  mpfr_t a, r;
-  mpfr_init2(a, reference_precision);
-  mpfr_init2(r, reference_precision);
-  mpfr_set_ld(a, x, MPFR_RNDN);
-  mpfr_lgamma_abs(r, a, MPFR_RNDN);
-  double e = mpfr_cmpabs_ui(r, 1) >= 0 ? ulp_error(got, r) : abs_error(got, r) / 0x1p-63;
-  mpfr_clear(a);
-  mpfr_clear(r);
-  return e;
-}
-
-// The largest mixed_error over n samples in [lo, hi], and where it is.
+// The largest mixed_error1 over n samples in [lo, hi], and where it is:
+// where |log Gamma| < 1 the error is absolute, since the reflection subtracts
+// terms of a few units and next to its zeros keeps only an absolute error.
 sweep_result sweep_mixed(long double lo, long double hi, long n, bool log_scale) {
   sampler s(42);
   sweep_result r;
@@ -46,7 +26,7 @@ sweep_result sweep_mixed(long double lo, long double hi, long n, bool log_scale)
     long double x = log_scale ? s.log_uniform(lo, hi) : s.uniform(lo, hi);
     auto o = observe(lgamma_, x);
     EXPECT_EQ(o.err, errno_sentinel) << describe(x);
-    double e = mixed_error(x, o.value);
+    double e = mixed_error1(mpfr_lgamma_abs, x, o.value);
     ++r.count;
     if (e > r.max_ulp || std::isnan(e)) {
       r.max_ulp = e;
@@ -60,7 +40,7 @@ TEST(Lgamma, ZerosAtOneAndTwo) {
   KEPRA_EXPECT_CALL(observe(lgamma_, 1.0L), 0.0L, errno_sentinel);
   KEPRA_EXPECT_CALL(observe(lgamma_, 2.0L), 0.0L, errno_sentinel);
   // One step down to 2, where the prefix factor is zero: only log 2 is left.
-  KEPRA_EXPECT_CALL(observe(lgamma_, 3.0L), logl(2.0L), errno_sentinel);
+  KEPRA_EXPECT_CALL(observe(lgamma_, 3.0L), logl(opaque(2.0L)), errno_sentinel);
 }
 
 TEST(Lgamma, PointsOfEachRange) {
@@ -165,7 +145,7 @@ TEST(Lgamma, AccuracyAgainstMpfr) {
 TEST(Lgamma, ReflectedArgumentsAgainstMpfr) {
   // log pi - lgamma(-z) - log|z sin(pi z)|.  log|Gamma| goes through 0 on
   // (-5, -2) and next to each of -5 to about -20, where the absolute error
-  // counts (see mixed_error).  Beyond 2^63 every value is a negative integer,
+  // counts (see mixed_error1).  Beyond 2^63 every value is a negative integer,
   // a pole.  Measured 2.43, 3.46, 3.36 and 3.12.
   struct {
     long double lo, hi;

@@ -50,16 +50,19 @@ TEST(Log1p, KeepsAnEarlierErrno) {
 }
 
 TEST(Log1p, AccuracyAgainstMpfr) {
-  // The accuracy is the platform's log1pl; the bounds sit just above what
-  // it was measured to reach (2.23 ulp near 0.34, below 0.9 elsewhere).
+  // The accuracy is the platform's log1pl.  Each bound sits just above the
+  // largest error that tests/accuracy/measure_accuracy.cpp finds over ten
+  // million points, given in the comment; the sweeps here are thinner.
   struct {
     long double lo, hi;
     bool log_scale;
     double bound;
   } ranges[] = {
-      {-1.0L + 0x1p-64L, -0.5L, false, 1.0}, {-0.5L, 0.5L, false, 2.5},
-      {1e-30L, 1e-3L, true, 1.0},            {-1e-3L, -1e-30L, true, 1.0},
-      {0.5L, 1e4000L, true, 1.0},
+      {-1.0L + 0x1p-64L, -0.5L, false, 0.93},  // 0.90
+      {-0.5L, 0.5L, false, 2.33},              // 2.26 near 0.30
+      {1e-30L, 1e-3L, true, 1.0},              // 0.95
+      {-1e-3L, -1e-30L, true, 0.96},           // 0.92
+      {0.5L, 1e4000L, true, 2.1},              // 2.03 near 0.55
   };
   for (const auto& r : ranges) {
     auto s = sweep1(mpfr_log1p, log1p_, r.lo, r.hi, 20000, r.log_scale);

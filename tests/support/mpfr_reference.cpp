@@ -62,6 +62,20 @@ double ulp_error2(mpfr_fn2 ref, long double x, long double y, long double got) {
   return ulp_error(got, r.v);
 }
 
+double mixed_error1(mpfr_fn1 ref, long double x, long double got, bool* absolute) {
+  mp a, r;
+  mpfr_set_ld(a.v, x, MPFR_RNDN);
+  ref(r.v, a.v, MPFR_RNDN);
+  bool below_one = mpfr_cmpabs_ui(r.v, 1) < 0;
+  if (absolute) *absolute = below_one;
+  return below_one ? abs_error(got, r.v) / 0x1p-63 : ulp_error(got, r.v);
+}
+
+int mpfr_lgamma_abs(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
+  int sign;
+  return mpfr_lgamma(r, &sign, x, rnd);
+}
+
 std::uint64_t sampler::next() {
   // xorshift64*: reproducible across platforms and runs.
   state_ ^= state_ >> 12;

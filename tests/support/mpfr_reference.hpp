@@ -28,6 +28,15 @@ using mpfr_fn2 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 double ulp_error1(mpfr_fn1 ref, long double x, long double got);
 double ulp_error2(mpfr_fn2 ref, long double x, long double y, long double got);
 
+// Error of got = f(x) in ulps of the result where |f(x)| is 1 or more, in
+// units of 2^-63 (an ulp of 1) absolute below that: next to a zero of f the
+// absolute error is what an evaluation can keep.  *absolute, when given,
+// tells which of the two it was.
+double mixed_error1(mpfr_fn1 ref, long double x, long double got, bool* absolute = nullptr);
+
+// log|Gamma(x)|, MPFR's lgamma without its sign output.
+int mpfr_lgamma_abs(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd);
+
 // Result of a sweep over sampled arguments.
 struct sweep_result {
   double max_ulp = 0;

@@ -66,6 +66,15 @@ auto observe(F f, A... args) -> observed<decltype(f(args...))> {
 
 const char* errno_name(int e);  // "EDOM", "ERANGE", "untouched" or the number
 
+// x where the compiler cannot see it.  A platform function called on a value
+// the compiler knows is folded to a correctly rounded constant, which can
+// differ from what the platform returns at run time, the value the library
+// gets from the same call.
+inline long double opaque(long double x) {
+  volatile long double v = x;
+  return v;
+}
+
 // Special values used across tests.
 inline long double ld_inf() { return std::numeric_limits<long double>::infinity(); }
 inline long double ld_nan() { return std::numeric_limits<long double>::quiet_NaN(); }
