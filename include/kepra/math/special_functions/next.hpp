@@ -75,11 +75,11 @@ inline T calc_min_shifted() {
   return platform::ldexp(tools::min_value<T>(), tools::digits<T>() + 1);
 }
 
+// Built at load by min_shift_initializer, so a call only reads the guard
+// and the value; the first build, the one place where the runtime's guard
+// can write errno, is covered there.
 template <class T>
 inline T get_min_shift_value() {
-  // Covers the first build and a wait on the runtime's guard, either of
-  // which may leave errno changed.
-  platform::errno_preserver keep;
   static const T val = calc_min_shifted<T>();
   min_shift_initializer<T>::force_instantiate();
   return val;
@@ -93,6 +93,7 @@ struct min_shift_initializer {
     init() { do_init(); }
     static void do_init() {
       KEPRA_MATH_INIT_TRACE("min_shift", 0);
+      platform::errno_preserver keep;
       (void)get_min_shift_value<T>();
     }
     void force_instantiate() const {}
