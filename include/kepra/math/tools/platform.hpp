@@ -75,8 +75,10 @@ inline fields split(long double x) {
   std::memcpy(&f.se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
   return f;
 }
+// Both fields are written, so x needs no value first: a zero stored there
+// would only be overwritten.
 inline long double join(std::uint64_t sig, std::uint16_t se) {
-  long double x = 0;
+  long double x;
   std::memcpy(&x, &sig, 8);
   std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &se, 2);
   return x;
