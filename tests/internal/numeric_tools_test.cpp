@@ -456,6 +456,15 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
                         ld_min(), -ld_min(), ld_max(), -ld_max(),
                         from_bits(0x0000, 0x7FFFFFFFFFFFFFFF), from_bits(0x7FFE, 0x8000000000000000)})
     v.push_back(x);
+  // frexp normalizes a subnormal itself: every position of the leading one,
+  // random low bits under it, both signs, and the pseudo-denormals (integer
+  // bit set in the zero exponent field), which stay with the platform.
+  sampler s(7);
+  for (int k = 0; k < 64; ++k) {
+    std::uint64_t one = std::uint64_t{1} << k;
+    for (std::uint64_t sig : {one, one | (s.next() & (one - 1)), (one - 1) | one})
+      for (std::uint16_t se : {std::uint16_t{0x0000}, std::uint16_t{0x8000}}) v.push_back(from_bits(se, sig));
+  }
   const int shifts[] = {0, 1, -1, 32, -32, 64, -64, 128, -128, 16382, -16382, 16383, -16383,
                         16445, -16445, 16446, -16446, 40000, -40000};
   for (long double x : v) {

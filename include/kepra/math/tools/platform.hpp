@@ -4,8 +4,9 @@
 // (expl on underflow to zero, ldexpl when the result is zero, logl(0)); this
 // library's errno effects are only its own reports.  Every platform call goes
 // through here and leaves errno as it found it.  floor and ceil are exact
-// primitives of our own, and so are frexp and ldexp on the normal range: the
-// platform's out-of-line versions are slow.
+// primitives of our own, and so are frexp and ldexp on the normal range
+// (frexp on the subnormals too): the platform's out-of-line versions are
+// slow.
 #ifndef KEPRA_MATH_TOOLS_PLATFORM_HPP
 #define KEPRA_MATH_TOOLS_PLATFORM_HPP
 
@@ -88,18 +89,30 @@ inline bool is_normal_encoding(const fields& f) {
   unsigned be = f.se & 0x7fffu;
   return be != 0 && be != 0x7fffu && (f.sig >> 63) != 0;
 }
+// A subnormal value: exponent field 0, integer bit clear, significand not
+// zero.  (A set integer bit there is a pseudo-denormal, left to the platform.)
+inline bool is_subnormal_encoding(const fields& f) {
+  return (f.se & 0x7fffu) == 0 && f.sig != 0 && (f.sig >> 63) == 0;
+}
 
 }  // namespace detail
 
 // frexp and ldexp are exact.  For a normal value whose result is normal they
 // only move the exponent field, which is what the platform does too, without
-// the call; zeros, subnormals, infinities, NaNs and results outside the
-// normal range go to the platform.
+// the call; frexp of a subnormal only shifts its leading one up to the
+// integer bit.  Zeros, infinities, NaNs, the other encodings and ldexp
+// results outside the normal range go to the platform.
 inline long double frexp(long double x, int* e) {
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
     *e = static_cast<int>(f.se & 0x7fffu) - 0x3ffe;
     return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
+  }
+  if (detail::is_subnormal_encoding(f)) {
+    // x = sig 2^-16445, and sig has lz leading zeros out of 64.
+    int lz = __builtin_clzll(f.sig);
+    *e = -16381 - lz;
+    return detail::join(f.sig << lz, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
   }
   errno_preserver keep;
   return ::frexpl(x, e);
