@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <cfenv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -385,6 +387,36 @@ TEST(PlatformRounding, FloorAndCeilMatchThePlatformBitForBit) {
       return;
     }
   }
+}
+
+// The conversion of an integral value: the cast's value, in every rounding
+// mode, over the whole long long range.
+TEST(PlatformRounding, IntegralToLongLongIsTheCastInEveryMode) {
+  std::vector<long double> v = {0.0L, -0.0L, 1.0L, -1.0L, 2.0L, -3.0L, 0x1p62L, -0x1p62L,
+                                static_cast<long double>(LLONG_MAX),
+                                static_cast<long double>(LLONG_MIN),
+                                static_cast<long double>(LLONG_MAX - 1),
+                                static_cast<long double>(LLONG_MIN + 1),
+                                static_cast<long double>(INT_MAX), static_cast<long double>(INT_MIN)};
+  sampler s(5);
+  for (int i = 0; i < 20000; ++i) {
+    // Random integers of every width up to 63 bits, both signs.
+    long long n = static_cast<long long>(s.next() >> (1 + i % 63));
+    v.push_back(static_cast<long double>(i % 2 ? n : -n));
+  }
+  const int modes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  for (int mode : modes) {
+    std::fesetround(mode);
+    for (long double r : v) {
+      long long got = km::platform::integral_to_llong(r);
+      if (got != static_cast<long long>(r)) {
+        std::fesetround(FE_TONEAREST);
+        ADD_FAILURE() << "mode " << mode << ": " << describe(r) << " gave " << got;
+        return;
+      }
+    }
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 TEST(PlatformRounding, NanStaysNan) {

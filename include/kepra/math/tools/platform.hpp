@@ -159,6 +159,16 @@ inline long double ceil(long double x) {
   return r;
 }
 
+// An integral value in the range of long long, converted exactly.  fistp
+// rounds by the current rounding mode, which cannot move an integral value;
+// a cast would switch the control word to truncation and back around the
+// store.
+inline long long integral_to_llong(long double r) {
+  long long i;
+  __asm__("fistpll %0" : "=m"(i) : "t"(r) : "st");
+  return i;
+}
+
 }  // namespace platform
 }  // namespace math
 }  // namespace kepra
