@@ -497,8 +497,16 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
     for (std::uint64_t sig : {one, one | (s.next() & (one - 1)), (one - 1) | one})
       for (std::uint16_t se : {std::uint16_t{0x0000}, std::uint16_t{0x8000}}) v.push_back(from_bits(se, sig));
   }
-  const int shifts[] = {0, 1, -1, 32, -32, 64, -64, 128, -128, 16382, -16382, 16383, -16383,
-                        16445, -16445, 16446, -16446, 40000, -40000};
+  // The edges of the normal range, where a product by a power of two stops
+  // being exact: one step inside, and values that a shift by one or two
+  // takes just across (the first rounds to min itself).
+  for (long double x : {from_bits(0x0001, 0x8000000000000001), from_bits(0x0002, 0xFFFFFFFFFFFFFFFF),
+                        from_bits(0x0002, 0x8000000000000000), from_bits(0x7FFE, 0xFFFFFFFFFFFFFFFE),
+                        from_bits(0x7FFD, 0xFFFFFFFFFFFFFFFF), from_bits(0x7FFD, 0x8000000000000000)})
+    for (long double y : {x, -x}) v.push_back(y);
+  const int shifts[] = {0,     1,      -1,     2,      -2,     32,    -32,    64,     -64,
+                        128,   -128,   1022,   -1022,  1023,   -1023, 16382,  -16382, 16383,
+                        -16383, 16445, -16445, 16446, -16446, 40000, -40000};
   for (long double x : v) {
     int e1 = 0, e2 = 0;
     long double m1 = km::platform::frexp(x, &e1), m2 = ::frexpl(x, &e2);
@@ -519,6 +527,22 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
       }
     }
   }
+  // The other rounding modes decide what an inexact product rounds to, and
+  // so which products are kept; the platform rounds in the same mode.
+  for (int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (long double x : v)
+      for (int n : shifts) {
+        long double a = km::platform::ldexp(x, n), b = ::ldexpl(x, n);
+        if (!same_value(a, b)) {
+          std::fesetround(FE_TONEAREST);
+          ADD_FAILURE() << "ldexp in mode " << mode << " " << describe(x) << ", " << n << ": "
+                        << describe(a) << " vs " << describe(b);
+          return;
+        }
+      }
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 TEST(PlatformLayer, FrexpAndLdexpGiveThePlatformsParts) {

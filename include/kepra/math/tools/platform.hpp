@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace kepra {
 namespace math {
@@ -98,8 +99,10 @@ inline bool is_subnormal_encoding(const fields& f) {
 }  // namespace detail
 
 // frexp and ldexp are exact.  For a normal value whose result is normal they
-// only move the exponent field, which is what the platform does too, without
-// the call; frexp of a subnormal only shifts its leading one up to the
+// only move the exponent, which is what the platform does too, without the
+// call: frexp by editing the exponent field, ldexp by a multiplication with
+// a power of two where one fits a double and by editing the field
+// otherwise.  frexp of a subnormal only shifts its leading one up to the
 // integer bit.  Zeros, infinities, NaNs, the other encodings and ldexp
 // results outside the normal range go to the platform.
 inline long double frexp(long double x, int* e) {
@@ -117,7 +120,33 @@ inline long double frexp(long double x, int* e) {
   errno_preserver keep;
   return ::frexpl(x, e);
 }
+namespace detail {
+
+// 2^n for -1022 <= n <= 1022, built as a double: one 8-byte store and load,
+// which the processor forwards, where a value built from its two fields
+// waits for both stores to retire.
+inline long double power_of_two(int n) {
+  std::uint64_t b = static_cast<std::uint64_t>(n + 1023) << 52;
+  double d;
+  std::memcpy(&d, &b, 8);
+  return d;
+}
+
+}  // namespace detail
+
 inline long double ldexp(long double x, int e) {
+  // x 2^e by one multiplication, kept when the product lies strictly
+  // inside the normal range: rounding never carries a value across min or
+  // max, so the exact product is normal too and the multiplication, under
+  // the processor's 64-bit precision, lost nothing.  NaNs, infinities,
+  // zeros and the encodings the processor rejects all fail the test; the
+  // bit path below takes the larger shifts, the platform the rest.
+  if (e >= -1022 && e <= 1022) {
+    long double p = x * detail::power_of_two(e);
+    long double a = std::fabs(p);
+    if (a > std::numeric_limits<long double>::min() && a < std::numeric_limits<long double>::max())
+      return p;
+  }
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
     long be = static_cast<long>(f.se & 0x7fffu) + e;
