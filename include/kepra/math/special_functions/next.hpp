@@ -105,8 +105,11 @@ struct min_shift_initializer {
 template <class T>
 const typename min_shift_initializer<T>::init min_shift_initializer<T>::initializer;
 
+// Both steps are inlined into float_next and float_prior: nextafter then
+// hands its argument on in its own stack slot, a tail call, instead of a
+// copy and a pointer to it.  The scaled path still calls float_next.
 template <class T, class Policy>
-T float_next_imp(const T& val, const Policy& pol) {
+[[gnu::always_inline]] inline T float_next_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_next<%1%>(%1%)";
   constexpr int shift = 2 * tools::digits<T>();  // 128
 
@@ -132,7 +135,7 @@ T float_next_imp(const T& val, const Policy& pol) {
 }
 
 template <class T, class Policy>
-T float_prior_imp(const T& val, const Policy& pol) {
+[[gnu::always_inline]] inline T float_prior_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_prior<%1%>(%1%)";
   constexpr int shift = 2 * tools::digits<T>();  // 128
 
