@@ -127,99 +127,61 @@ void register_all() {
   compare1("log1p", {{"(-0.5,0.5)", uniform(-0.5L, 0.5L)}, {"[0.5,1e30]", log_uniform(0.5L, 1e30L)},
                      {"near-1", uniform(-1 + 1e-15L, -0.5L)}},
            OURS1(kepra_log1pl), OURS1(::log1pl));
-#ifdef KEPRA_HAVE_EXPM1L
   compare1("expm1", {{"(-0.5,0.5)", uniform(-0.5L, 0.5L)}, {"[0.5,40]", uniform(0.5L, 40)},
                      {"[40,11000]", uniform(40, 11000)}, {"[-40,-0.5]", uniform(-40, -0.5L)}},
            OURS1(kepra_expm1l), OURS1(::expm1l));
-#endif
-#ifdef KEPRA_HAVE_ERFL
   compare1("erf", {{"[0,0.5)", uniform(0, 0.5L)}, {"[0.5,1.5)", uniform(0.5L, 1.5L)},
                    {"[1.5,2.5)", uniform(1.5L, 2.5L)}, {"[2.5,4.5)", uniform(2.5L, 4.5L)},
                    {"[4.5,6.5)", uniform(4.5L, 6.5L)}, {"(-6.5,0)", uniform(-6.5L, 0)}},
            OURS1(kepra_erfl), OURS1(::erfl));
-#endif
-#ifdef KEPRA_HAVE_ERFCL
   compare1("erfc", {{"[0,0.5)", uniform(0, 0.5L)}, {"[0.5,1.5)", uniform(0.5L, 1.5L)},
                     {"[1.5,4.5)", uniform(1.5L, 4.5L)}, {"[4.5,110)", uniform(4.5L, 110)},
                     {"(-6.5,0)", uniform(-6.5L, 0)}},
            OURS1(kepra_erfcl), OURS1(::erfcl));
-#endif
-#ifdef KEPRA_HAVE_TGAMMAL
   compare1("tgamma", {{"(0,1)", uniform(1e-3L, 1)}, {"integers[1,30]", integers(1, 30)},
                       {"(1,20)", uniform(1, 20)}, {"(20,170)", uniform(20, 170)},
                       {"(-20,0)", negated(uniform(0.01L, 19.99L))},
                       {"(-170,-20)", negated(uniform(20.01L, 169.99L))}},
            OURS1(kepra_tgammal), OURS1(::tgammal));
-#endif
-#ifdef KEPRA_HAVE_LGAMMAL
   compare1("lgamma", {{"(0,1)", uniform(1e-3L, 1)}, {"[1,3)", uniform(1, 3)}, {"[3,100)", uniform(3, 100)},
                       {"[100,1e30)", log_uniform(100, 1e30L)},
                       {"(-20,0)", negated(uniform(0.01L, 19.99L))},
                       {"(-1000,-20)", negated(uniform(20.01L, 999.99L))}},
            OURS1(kepra_lgammal), OURS1(::lgammal));
-#endif
-#ifdef KEPRA_HAVE_ACOSHL
   compare1("acosh", {{"[1,1.5)", uniform(1, 1.5L)}, {"[1.5,1e9)", log_uniform(1.5L, 1e9L)},
                      {"[1e10,1e300)", log_uniform(1e10L, 1e300L)}},
            OURS1(kepra_acoshl), OURS1(::acoshl));
-#endif
-#ifdef KEPRA_HAVE_ASINHL
   compare1("asinh", {{"(1e-8,0.5)", log_uniform(1e-8L, 0.5L)}, {"[0.5,1e9)", log_uniform(0.5L, 1e9L)},
                      {"[1e10,1e300)", log_uniform(1e10L, 1e300L)}, {"(-1e9,-0.5]", log_uniform(-1e9L, -0.5L)}},
            OURS1(kepra_asinhl), OURS1(::asinhl));
-#endif
-#ifdef KEPRA_HAVE_ATANHL
   compare1("atanh", {{"(1e-8,1e-5)", log_uniform(1e-8L, 1e-5L)}, {"[1e-5,0.5)", log_uniform(1e-5L, 0.5L)},
                      {"[0.5,1)", uniform(0.5L, 0.9999L)}, {"(-1,-0.5]", uniform(-0.9999L, -0.5L)}},
            OURS1(kepra_atanhl), OURS1(::atanhl));
-#endif
-#ifdef KEPRA_HAVE_CBRTL
   compare1("cbrt", {{"[1,8)", uniform(1, 8)}, {"(1e-300,1e300)", log_uniform(1e-300L, 1e300L)},
                     {"(-1e300,-1e-300)", log_uniform(-1e300L, -1e-300L)}},
            OURS1(kepra_cbrtl), OURS1(::cbrtl));
-#endif
-#ifdef KEPRA_HAVE_HYPOTL
   compare2("hypot", {{"ordinary", pairs(uniform(-100, 100, 5), uniform(-100, 100, 6))},
                      {"wide", pairs(log_uniform(1e-300L, 1e300L, 7), log_uniform(1e-300L, 1e300L, 8))},
                      {"huge", pairs(log_uniform(1e4000L, 1e4900L, 9), log_uniform(1e4000L, 1e4900L, 10))}},
            OURS2(kepra_hypotl), OURS2(::hypotl));
-#endif
-#ifdef KEPRA_HAVE_TRUNCL
   compare1("trunc", {{"(-100,100)", fractions}, {"(-1e6,1e6)", mixed}, {"[1e20,1e30)", log_uniform(1e20L, 1e30L)}},
            OURS1(kepra_truncl), OURS1(::truncl));
-#endif
-#ifdef KEPRA_HAVE_ROUNDL
   compare1("round", {{"(-100,100)", fractions}, {"(-1e6,1e6)", mixed}, {"[1e20,1e30)", log_uniform(1e20L, 1e30L)}},
            OURS1(kepra_roundl), OURS1(::roundl));
-#endif
-#ifdef KEPRA_HAVE_LROUNDL
   compare1("lround", {{"(-100,100)", fractions}, {"(-1e6,1e6)", mixed}}, OURS1(kepra_lroundl),
            OURS1(::lroundl));
-#endif
-#ifdef KEPRA_HAVE_LLROUNDL
   compare1("llround", {{"(-100,100)", fractions}, {"(-1e6,1e6)", mixed}}, OURS1(kepra_llroundl),
            OURS1(::llroundl));
-#endif
   const auto towards = uniform(-1e6L, 1e6L, 11);
   const auto lowest = log_uniform(4e-4951L, 1e-4912L, 12);  // subnormal and the scaled binades
-#ifdef KEPRA_HAVE_NEXTAFTERL
   compare2("nextafter", {{"ordinary", pairs(mixed, towards)}, {"lowest", pairs(lowest, towards)}},
            OURS2(kepra_nextafterl), OURS2(::nextafterl));
-#endif
-#ifdef KEPRA_HAVE_NEXTTOWARDL
   compare2("nexttoward", {{"ordinary", pairs(mixed, towards)}, {"lowest", pairs(lowest, towards)}},
            OURS2(kepra_nexttowardl), OURS2(::nexttowardl));
-#endif
   const pair_list signs = pairs(mixed, towards);
-#ifdef KEPRA_HAVE_COPYSIGNL
   compare2("copysign", {{"mixed", signs}}, OURS2(kepra_copysignl), OURS2(::copysignl));
-#endif
-#ifdef KEPRA_HAVE_FMAXL
   compare2("fmax", {{"mixed", signs}}, OURS2(kepra_fmaxl), OURS2(::fmaxl));
-#endif
-#ifdef KEPRA_HAVE_FMINL
   compare2("fmin", {{"mixed", signs}}, OURS2(kepra_fminl), OURS2(::fminl));
-#endif
 }
 
 }  // namespace

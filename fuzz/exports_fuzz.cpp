@@ -104,7 +104,6 @@ auto observe(F f, A... a) -> obs<decltype(f(a...))> {
 [[maybe_unused]] bool integral(long double r) { return std::isfinite(r) && std::floor(r) == r; }
 
 void check_rounding([[maybe_unused]] long double x) {
-#ifdef KEPRA_HAVE_TRUNCL
   {
     auto t = observe(kepra_truncl, x);
     if (std::isfinite(x)) {
@@ -117,8 +116,6 @@ void check_rounding([[maybe_unused]] long double x) {
       CHECK(same_bits(t.v, x > 0 ? max_ld : -max_ld));
     }
   }
-#endif
-#ifdef KEPRA_HAVE_ROUNDL
   auto r = observe(kepra_roundl, x);
   if (std::isfinite(x)) {
     CHECK(r.err == sentinel);
@@ -134,7 +131,6 @@ void check_rounding([[maybe_unused]] long double x) {
   // lround and llround: the rounded value when it fits, else the extreme
   // of the type on the side of x.
   const bool fits = std::isfinite(x) && r.v >= -0x1p63L && r.v <= 0x1p63L - 1;
-#ifdef KEPRA_HAVE_LROUNDL
   {
     auto l = observe(kepra_lroundl, x);
     if (fits) {
@@ -143,8 +139,6 @@ void check_rounding([[maybe_unused]] long double x) {
       CHECK(l.err == ERANGE && l.v == (x > 0 ? LONG_MAX : LONG_MIN));
     }
   }
-#endif
-#ifdef KEPRA_HAVE_LLROUNDL
   {
     auto l = observe(kepra_llroundl, x);
     if (fits) {
@@ -153,12 +147,9 @@ void check_rounding([[maybe_unused]] long double x) {
       CHECK(l.err == ERANGE && l.v == (x > 0 ? LLONG_MAX : LLONG_MIN));
     }
   }
-#endif
-#endif
 }
 
 void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long double y) {
-#ifdef KEPRA_HAVE_FPCLASSIFYL
   namespace tr1 = kepra::math::tr1;
   CHECK(observe(tr1::isnan<long double>, x).v == (x != x));
   CHECK(observe(tr1::isinf<long double>, x).v == (std::fabs(x) == std::numeric_limits<long double>::infinity()));
@@ -168,8 +159,6 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
   CHECK(observe(tr1::fpclassify<long double>, x).v == std::fpclassify(x));
   auto s = observe(tr1::signbit<long double>, x);
   CHECK(s.err == sentinel && s.v == ((bits_of(x).se & 0x8000) != 0));
-#endif
-#ifdef KEPRA_HAVE_COPYSIGNL
   {
     auto c = observe(kepra_copysignl, x, y);
     raw80 got = bits_of(c.v), in = bits_of(x), sign = bits_of(y);
@@ -177,8 +166,6 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
     CHECK(got.sig == in.sig && (got.se & 0x7FFF) == (in.se & 0x7FFF) &&
           (got.se & 0x8000) == (sign.se & 0x8000));
   }
-#endif
-#if defined(KEPRA_HAVE_FMAXL) && defined(KEPRA_HAVE_FMINL)
   {
     auto hi = observe(kepra_fmaxl, x, y);
     auto lo = observe(kepra_fminl, x, y);
@@ -193,8 +180,6 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
       CHECK(hi.v >= x && hi.v >= y && lo.v <= x && lo.v <= y);
     }
   }
-#endif
-#if defined(KEPRA_HAVE_NEXTAFTERL) && defined(KEPRA_HAVE_NEXTTOWARDL)
   {
     auto a = observe(kepra_nextafterl, x, y);
     auto t = observe(kepra_nexttowardl, x, y);
@@ -216,7 +201,6 @@ void check_representation([[maybe_unused]] long double x, [[maybe_unused]] long 
       CHECK(std::isnan(a.v) && a.err == EDOM);
     }
   }
-#endif
 }
 
 void check_elementary(long double x, [[maybe_unused]] long double y) {
@@ -226,34 +210,25 @@ void check_elementary(long double x, [[maybe_unused]] long double y) {
     if (x == -1) CHECK(same_bits(l.v, -std::numeric_limits<long double>::infinity()) && l.err == ERANGE);
     if (x > -1) CHECK(!std::isnan(l.v));
   }
-#ifdef KEPRA_HAVE_EXPM1L
   {
     auto e = observe(kepra_expm1l, x);
     if (!std::isnan(x)) CHECK(e.v >= -1);
   }
-#endif
-#ifdef KEPRA_HAVE_ACOSHL
   {
     auto a = observe(kepra_acoshl, x);
     if (x >= 1) CHECK(a.v >= 0);
     if (!(x >= 1)) CHECK(std::isnan(a.v) && a.err == EDOM);
   }
-#endif
-#ifdef KEPRA_HAVE_ASINHL
   {
     auto a = observe(kepra_asinhl, x);
     auto b = observe(kepra_asinhl, -x);
     if (!std::isnan(x)) CHECK(same_bits(b.v, -a.v) && a.err == b.err);
   }
-#endif
-#ifdef KEPRA_HAVE_ATANHL
   {
     auto a = observe(kepra_atanhl, x);
     if (std::fabs(x) > 1 || std::isnan(x)) CHECK(std::isnan(a.v) && a.err == EDOM);
     if (std::fabs(x) < 0.5L) CHECK(same_bits(observe(kepra_atanhl, -x).v, -a.v));
   }
-#endif
-#ifdef KEPRA_HAVE_CBRTL
   {
     auto c = observe(kepra_cbrtl, x);
     if (!std::isnan(x)) {
@@ -261,8 +236,6 @@ void check_elementary(long double x, [[maybe_unused]] long double y) {
       CHECK(std::signbit(c.v) == std::signbit(x));
     }
   }
-#endif
-#ifdef KEPRA_HAVE_HYPOTL
   {
     auto h = observe(kepra_hypotl, x, y);
     CHECK(same_value(observe(kepra_hypotl, y, x).v, h.v));
@@ -271,39 +244,30 @@ void check_elementary(long double x, [[maybe_unused]] long double y) {
     // An infinite result is reported, from infinite and from finite arguments.
     CHECK(h.err == (std::isinf(h.v) ? ERANGE : sentinel));
   }
-#endif
 }
 
 void check_special([[maybe_unused]] long double x) {
-#ifdef KEPRA_HAVE_ERFL
   {
     auto e = observe(kepra_erfl, x);
     if (!std::isnan(x)) CHECK(e.v >= -1 && e.v <= 1);
     // Odd, except that both zeros give +0.
     if (!std::isnan(x) && x != 0) CHECK(same_bits(observe(kepra_erfl, -x).v, -e.v));
   }
-#endif
-#ifdef KEPRA_HAVE_ERFCL
   {
     auto e = observe(kepra_erfcl, x);
     if (!std::isnan(x)) CHECK(e.v >= 0 && e.v <= 2);
   }
-#endif
-#ifdef KEPRA_HAVE_TGAMMAL
   {
     auto g = observe(kepra_tgammal, x);
     if (x > 0) CHECK(g.v > 0);
     if (x == 0 || (x < 0 && std::floor(x) == x)) CHECK(std::isnan(g.v) && g.err == EDOM);
   }
-#endif
-#ifdef KEPRA_HAVE_LGAMMAL
   {
     auto l = observe(kepra_lgammal, x);
     bool pole = x == 0 || (x < 0 && std::isfinite(x) && std::floor(x) == x);
     if (pole) CHECK(std::isnan(l.v) && l.err == EDOM);
     if (std::isfinite(x) && !pole) CHECK(!std::isnan(l.v));
   }
-#endif
 }
 
 // Every export on raw values: only errno is checked, and the sign bit,
@@ -313,9 +277,7 @@ void call_everything(long double x, long double y) {
     int e = kepra_guarantee::call_export(kepra_guarantee::export_at(i), x, y).err;
     if (e != sentinel && e != EDOM && e != ERANGE) fail(kepra_guarantee::export_at(i).name);
   }
-#ifdef KEPRA_HAVE_FPCLASSIFYL
   CHECK(observe(kepra::math::tr1::signbit<long double>, x).v == ((bits_of(x).se & 0x8000) != 0));
-#endif
 }
 
 }  // namespace

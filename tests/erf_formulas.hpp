@@ -1,8 +1,9 @@
 // The formula of each approximation interval of erf and erfc, evaluated
-// straight through, and a walk that compares an export with one of them.  The coefficients are transcribed here a second time
-// from their decimal texts, so the tests can tell bit for bit which formula
-// the library applied at a point (at a boundary the neighbouring interval's
-// formula gives another value) and whether it kept the order of operations.
+// straight through, and a walk that compares an export with one of them.
+// The coefficients are transcribed here a second time from their decimal
+// texts, so the tests can tell bit for bit which formula the library applied
+// at a point (at a boundary the neighbouring interval's formula gives another
+// value) and whether it kept the order of operations.
 #ifndef KEPRA_TESTS_ERF_FORMULAS_HPP
 #define KEPRA_TESTS_ERF_FORMULAS_HPP
 

@@ -3,13 +3,9 @@
 set(KEPRA_GUARANTEES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/guarantees)
 find_package(Threads REQUIRED)
 
-include(${KEPRA_GUARANTEES_DIR}/export_units.cmake)
-kepra_math_unit_definitions(KEPRA_GUARANTEES_HAVE)
-
 function(kepra_guarantee_target name)
   target_include_directories(${name} PRIVATE ${KEPRA_GUARANTEES_DIR}
                                              ${CMAKE_CURRENT_SOURCE_DIR}/support)
-  target_compile_definitions(${name} PRIVATE ${KEPRA_GUARANTEES_HAVE})
   target_compile_options(${name} PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
 endfunction()
 

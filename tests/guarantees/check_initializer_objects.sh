@@ -25,23 +25,6 @@ expected_for() {
   echo "$families"
 }
 
-# Families present in the library: a unit of each exists.
-declare -A unit_present=()
-for obj in "$@"; do
-  unit=$(basename "$obj")
-  unit=${unit%%.*}
-  unit_present[$unit]=1
-done
-family_present() {
-  case $1 in
-    lanczos) [[ -n ${unit_present[tgammal]:-} || -n ${unit_present[lgammal]:-} ]] ;;
-    expm1) [[ -n ${unit_present[expm1l]:-} ]] ;;
-    erf) [[ -n ${unit_present[erfl]:-} ]] ;;
-    lgamma) [[ -n ${unit_present[lgammal]:-} ]] ;;
-    min_shift) [[ -n ${unit_present[nextafterl]:-} ]] ;;
-  esac
-}
-
 failures=0
 total=0
 for obj in "$@"; do
@@ -50,7 +33,7 @@ for obj in "$@"; do
   symbols=$("$nm" -C --defined-only "$obj") || { echo "$nm failed on $obj"; exit 1; }
   found=$(grep -oE 'guard variable for kepra::math::(lanczos|detail)::[a-z0-9_]+_initializer<.*>::initializer$' <<<"$symbols" |
     sed -E 's/^guard variable for kepra::math::(lanczos|detail)::([a-z0-9_]+)_initializer<.*$/\2/' | sort)
-  want=$(for f in $(expected_for "$unit"); do family_present "$f" && echo "$f"; done | sort)
+  want=$(for f in $(expected_for "$unit"); do echo "$f"; done | sort)
   n=$(grep -c . <<<"$found")
   [[ -z $found ]] && n=0
   total=$((total + n))
@@ -65,4 +48,10 @@ for obj in "$@"; do
 done
 
 echo "$# units, $total load-time initializer objects"
+# One unit per export (the six classification functions share one), and
+# 21 Lanczos + 2 expm1 + 2 erf + 1 lgamma + 2 min-shift constructors.
+if [[ $# -ne 21 || $total -ne 28 ]]; then
+  echo "expected 21 units and 28 initializer objects"
+  failures=$((failures + 1))
+fi
 [[ $failures -eq 0 ]]

@@ -49,14 +49,7 @@ int main() {
     ++failures;
   }
   int after = kepra_init_trace_count();
-#if defined(KEPRA_HAVE_TGAMMAL) || defined(KEPRA_HAVE_LGAMMAL) || \
-    defined(KEPRA_HAVE_EXPM1L) || defined(KEPRA_HAVE_ERFL) ||   \
-    defined(KEPRA_HAVE_NEXTAFTERL)
-  const bool has_initializers = true;
-#else
-  const bool has_initializers = false;
-#endif
-  if (has_initializers && after <= before) {
+  if (after <= before) {
     std::fprintf(stderr, "no initializer ran inside dlopen\n");
     ++failures;
   }

@@ -78,76 +78,32 @@ constexpr export_fn int1(const char* name, int (*f)(long double)) {
 }
 
 const export_fn exports[] = {
-#ifdef KEPRA_HAVE_ACOSHL
     real1("kepra_acoshl", kepra_acoshl),
-#endif
-#ifdef KEPRA_HAVE_ASINHL
     real1("kepra_asinhl", kepra_asinhl),
-#endif
-#ifdef KEPRA_HAVE_ATANHL
     real1("kepra_atanhl", kepra_atanhl),
-#endif
-#ifdef KEPRA_HAVE_CBRTL
     real1("kepra_cbrtl", kepra_cbrtl),
-#endif
-#ifdef KEPRA_HAVE_COPYSIGNL
     real2("kepra_copysignl", kepra_copysignl),
-#endif
-#ifdef KEPRA_HAVE_ERFCL
     real1("kepra_erfcl", kepra_erfcl),
-#endif
-#ifdef KEPRA_HAVE_ERFL
     real1("kepra_erfl", kepra_erfl),
-#endif
-#ifdef KEPRA_HAVE_EXPM1L
     real1("kepra_expm1l", kepra_expm1l),
-#endif
-#ifdef KEPRA_HAVE_FMAXL
     real2("kepra_fmaxl", kepra_fmaxl),
-#endif
-#ifdef KEPRA_HAVE_FMINL
     real2("kepra_fminl", kepra_fminl),
-#endif
-#ifdef KEPRA_HAVE_FPCLASSIFYL
     int1("kepra::math::tr1::fpclassify", kepra::math::tr1::fpclassify<long double>),
-#endif
-#ifdef KEPRA_HAVE_HYPOTL
     real2("kepra_hypotl", kepra_hypotl),
-#endif
-#ifdef KEPRA_HAVE_FPCLASSIFYL
     bool1("kepra::math::tr1::isfinite", kepra::math::tr1::isfinite<long double>),
     bool1("kepra::math::tr1::isinf", kepra::math::tr1::isinf<long double>),
     bool1("kepra::math::tr1::isnan", kepra::math::tr1::isnan<long double>),
     bool1("kepra::math::tr1::isnormal", kepra::math::tr1::isnormal<long double>),
-#endif
-#ifdef KEPRA_HAVE_LGAMMAL
     real1("kepra_lgammal", kepra_lgammal),
-#endif
-#ifdef KEPRA_HAVE_LLROUNDL
     llong1("kepra_llroundl", kepra_llroundl),
-#endif
     real1("kepra_log1pl", kepra_log1pl),
-#ifdef KEPRA_HAVE_LROUNDL
     long1("kepra_lroundl", kepra_lroundl),
-#endif
-#ifdef KEPRA_HAVE_NEXTAFTERL
     real2("kepra_nextafterl", kepra_nextafterl),
-#endif
-#ifdef KEPRA_HAVE_NEXTTOWARDL
     real2("kepra_nexttowardl", kepra_nexttowardl),
-#endif
-#ifdef KEPRA_HAVE_ROUNDL
     real1("kepra_roundl", kepra_roundl),
-#endif
-#ifdef KEPRA_HAVE_FPCLASSIFYL
     bool1("kepra::math::tr1::signbit", kepra::math::tr1::signbit<long double>),
-#endif
-#ifdef KEPRA_HAVE_TGAMMAL
     real1("kepra_tgammal", kepra_tgammal),
-#endif
-#ifdef KEPRA_HAVE_TRUNCL
     real1("kepra_truncl", kepra_truncl),
-#endif
 };
 
 constexpr int n_exports = sizeof(exports) / sizeof(exports[0]);

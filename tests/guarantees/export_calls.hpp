@@ -5,9 +5,6 @@
 // The runs write into buffers the caller provides and allocate nothing, so
 // the same calls serve the thread test (first calls from many threads at
 // once) and the allocation test (first calls with allocation watched).
-//
-// Which exports exist is given at build time by KEPRA_HAVE_<UNIT>, one
-// per source unit of the library.
 #ifndef KEPRA_TESTS_GUARANTEES_EXPORT_CALLS_HPP
 #define KEPRA_TESTS_GUARANTEES_EXPORT_CALLS_HPP
 

@@ -13,8 +13,9 @@ struct kepra_init_trace_entry {
 
 // Number of evaluations reported (may exceed the entries kept).
 int kepra_init_trace_count(void);
-// The entries kept, in the order they were reported.
+// How many entries are kept at most.
 int kepra_init_trace_capacity(void);
+// The entries kept, in the order they were reported.
 const struct kepra_init_trace_entry* kepra_init_trace_entries(void);
 }
 

@@ -23,27 +23,18 @@ struct family_trace {
 };
 
 // What each initializer evaluates: the four Lanczos sums at 1 (g, a
-// constant, is returned without evaluation and is not reported); expm1 at 0.5, inside its rational branch; erf at
-// the double nearest 1e-12 and one point in each of its five intervals;
+// constant, is returned without evaluation and is not reported); expm1 at
+// 0.5, inside its rational branch; erf at the double nearest 1e-12 and one
+// point in each of its five intervals;
 // lgamma at one point in each of its three intervals; the minimum shift
 // value of the next-value functions, which takes no argument.
 std::vector<family_trace> expected_families() {
   std::vector<family_trace> f;
-#if defined(KEPRA_HAVE_TGAMMAL) || defined(KEPRA_HAVE_LGAMMAL)
   f.push_back({"lanczos", {1.0L, 1.0L, 1.0L, 1.0L}});
-#endif
-#ifdef KEPRA_HAVE_EXPM1L
   f.push_back({"expm1", {0.5L}});
-#endif
-#ifdef KEPRA_HAVE_ERFL
   f.push_back({"erf", {static_cast<long double>(1e-12), 0.25L, 1.25L, 2.25L, 4.25L, 5.25L}});
-#endif
-#ifdef KEPRA_HAVE_LGAMMAL
   f.push_back({"lgamma", {2.5L, 1.25L, 1.75L}});
-#endif
-#ifdef KEPRA_HAVE_NEXTAFTERL
   f.push_back({"min_shift", {0.0L}});
-#endif
   return f;
 }
 

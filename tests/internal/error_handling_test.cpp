@@ -3,6 +3,7 @@
 // for each target type, and which results checked_narrowing_cast reports.
 #include <gtest/gtest.h>
 
+
 #include <climits>
 #include <cstdint>
 
@@ -24,12 +25,25 @@ bool is_positive_quiet_nan(long double x) {
   return b.se == 0x7FFF && (b.sig >> 62) == 3;
 }
 
-template <class Policy>
-class Reports : public ::testing::Test {};
-using Policies = ::testing::Types<pol::c_policy, pol::working_policy>;
-TYPED_TEST_SUITE(Reports, Policies);
+// Each report is checked under both policies of the library: the exports'
+// c_policy and the working_policy the implementations run under.
+#define KEPRA_REPORT_TEST(name)                        \
+  template <class TypeParam>                           \
+  void name();                                         \
+  TEST(Reports, name) {                                \
+    {                                                  \
+      SCOPED_TRACE("c_policy");                        \
+      name<pol::c_policy>();                           \
+    }                                                  \
+    {                                                  \
+      SCOPED_TRACE("working_policy");                  \
+      name<pol::working_policy>();                     \
+    }                                                  \
+  }                                                    \
+  template <class TypeParam>                           \
+  void name()
 
-TYPED_TEST(Reports, DomainAndPoleGiveAPositiveQuietNanAndEdom) {
+KEPRA_REPORT_TEST(DomainAndPoleGiveAPositiveQuietNanAndEdom) {
   // The offending value does not shape the substitute, not even a negative
   // NaN with a payload.
   const long double values[] = {0.0L, -2.0L, -ld_inf(), -ld_nan(), from_bits(0xFFFF, 0xC000000000001234)};
@@ -49,21 +63,21 @@ TYPED_TEST(Reports, DomainAndPoleGiveAPositiveQuietNanAndEdom) {
   }
 }
 
-TYPED_TEST(Reports, OverflowGivesPlusInfinityAndErange) {
+KEPRA_REPORT_TEST(OverflowGivesPlusInfinityAndErange) {
   errno = errno_sentinel;
   long double r = pol::raise_overflow_error<long double>(fn, nullptr, TypeParam());
   EXPECT_EQ(errno, ERANGE);
   EXPECT_TRUE(same_bits(r, ld_inf())) << describe(r);
 }
 
-TYPED_TEST(Reports, UnderflowGivesPlusZeroAndErange) {
+KEPRA_REPORT_TEST(UnderflowGivesPlusZeroAndErange) {
   errno = errno_sentinel;
   long double r = pol::raise_underflow_error<long double>(fn, nullptr, TypeParam());
   EXPECT_EQ(errno, ERANGE);
   EXPECT_TRUE(same_bits(r, 0.0L)) << describe(r);
 }
 
-TYPED_TEST(Reports, DenormReturnsTheValueItselfAndErange) {
+KEPRA_REPORT_TEST(DenormReturnsTheValueItselfAndErange) {
   const long double values[] = {ld_denorm_min(), -ld_denorm_min(), ld_min() - ld_denorm_min(),
                                 from_bits(0x0000, 0x0000000000012345), -0.0L,
                                 from_bits(0x7FFF, 0xC0000000000ABCDE)};
@@ -103,7 +117,7 @@ void expect_integer_rounding_substitutes() {
   }
 }
 
-TYPED_TEST(Reports, RoundingToIntegerTypesGivesTheTypesExtremes) {
+KEPRA_REPORT_TEST(RoundingToIntegerTypesGivesTheTypesExtremes) {
   static_assert(INT_MAX == 2147483647 && LONG_MAX == 9223372036854775807L, "LP64 assumed");
   {
     SCOPED_TRACE("int");
@@ -119,7 +133,7 @@ TYPED_TEST(Reports, RoundingToIntegerTypesGivesTheTypesExtremes) {
   }
 }
 
-TYPED_TEST(Reports, RoundingToLongDoubleGivesTheLargestFiniteValueNeverInfinity) {
+KEPRA_REPORT_TEST(RoundingToLongDoubleGivesTheLargestFiniteValueNeverInfinity) {
   const long double max = from_bits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
   struct {
     long double v, want;
@@ -136,7 +150,7 @@ TYPED_TEST(Reports, RoundingToLongDoubleGivesTheLargestFiniteValueNeverInfinity)
   }
 }
 
-TYPED_TEST(Reports, AReportOverwritesAnEarlierErrno) {
+KEPRA_REPORT_TEST(AReportOverwritesAnEarlierErrno) {
   errno = EDOM;
   (void)pol::raise_overflow_error<long double>(fn, nullptr, TypeParam());
   EXPECT_EQ(errno, ERANGE);

@@ -545,6 +545,29 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
   std::fesetround(FE_TONEAREST);
 }
 
+// At these arguments the platform's logl and expl are not correctly rounded
+// (found by search against MPFR).  A call with a constant argument must
+// still give the platform's value: a compiler that folded it would give the
+// correctly rounded one instead.
+TEST(PlatformLayer, ConstantArgumentsReachThePlatformAtRunTime) {
+  volatile long double lx = 0xe.b3f5103a37f9ap-2L, ex = -0xc.694677e4cae96p+0L;
+  long double runtime_log = ::logl(lx), runtime_exp = ::expl(ex);
+  EXPECT_TRUE(same_bits(km::platform::log(0xe.b3f5103a37f9ap-2L), runtime_log));
+  EXPECT_TRUE(same_bits(km::platform::exp(-0xc.694677e4cae96p+0L), runtime_exp));
+  // The case is a real one only while the platform misrounds it.
+  mpfr_t a, r;
+  mpfr_inits2(64, a, r, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_ld(a, lx, MPFR_RNDN);
+  mpfr_log(r, a, MPFR_RNDN);
+  bool log_misrounded = !same_bits(mpfr_get_ld(r, MPFR_RNDN), runtime_log);
+  mpfr_set_ld(a, ex, MPFR_RNDN);
+  mpfr_exp(r, a, MPFR_RNDN);
+  bool exp_misrounded = !same_bits(mpfr_get_ld(r, MPFR_RNDN), runtime_exp);
+  mpfr_clears(a, r, static_cast<mpfr_ptr>(nullptr));
+  if (!log_misrounded || !exp_misrounded)
+    GTEST_SKIP() << "this platform rounds these arguments correctly";
+}
+
 TEST(PlatformLayer, FrexpAndLdexpGiveThePlatformsParts) {
   int e1 = 0, e2 = 0;
   long double m1 = km::platform::frexp(-0x1.8p-16400L, &e1);

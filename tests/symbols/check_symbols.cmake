@@ -25,6 +25,26 @@ endforeach()
 list(LENGTH expected expected_count)
 message(STATUS "version script ${node}: ${expected_count} exports")
 
+# The library's interface, written out here so that an export dropped from
+# both the script and the code is still missed.
+set(interface
+  kepra_acoshl kepra_asinhl kepra_atanhl kepra_cbrtl kepra_copysignl kepra_erfcl kepra_erfl
+  kepra_expm1l kepra_fmaxl kepra_fminl kepra_hypotl kepra_lgammal kepra_llroundl kepra_log1pl
+  kepra_lroundl kepra_nextafterl kepra_nexttowardl kepra_roundl kepra_tgammal kepra_truncl
+  "bool kepra::math::tr1::signbit<long double>(long double)"
+  "int kepra::math::tr1::fpclassify<long double>(long double)"
+  "bool kepra::math::tr1::isfinite<long double>(long double)"
+  "bool kepra::math::tr1::isinf<long double>(long double)"
+  "bool kepra::math::tr1::isnan<long double>(long double)"
+  "bool kepra::math::tr1::isnormal<long double>(long double)")
+set(script_sorted ${expected})
+list(SORT script_sorted)
+set(interface_sorted ${interface})
+list(SORT interface_sorted)
+if(NOT script_sorted STREQUAL interface_sorted)
+  message(FATAL_ERROR "the version script's exports differ from the library's 26: ${expected}")
+endif()
+
 # Defined dynamic symbols, demangled.  Brackets would confuse list handling
 # (for example an ABI tag), so they are swapped out while the names are lists.
 execute_process(COMMAND "${NM}" -D --defined-only --demangle "${LIBRARY}"

@@ -55,23 +55,14 @@ inline T raise_denorm_error(const char*, const char*, const T& val,
   return val;
 }
 
-// Integer targets get their extreme value on the side of the offending value;
-// a NaN compares false and so gets the lowest.
+// The target type's extreme value on the side of the offending value; a NaN
+// compares false and so gets the lowest.  For a long double target that is
+// +-max_value, a finite number, never an infinity.
 template <class T, class R>
 inline R raise_rounding_error(const char*, const char*, const T& val, const R&,
                               const rounding_error<report_by_errno>&) {
   errno = ERANGE;
   return val > 0 ? std::numeric_limits<R>::max() : std::numeric_limits<R>::lowest();
-}
-
-// A floating target gets the largest finite value with that sign, never an
-// infinity.
-template <class T>
-inline long double raise_rounding_error(const char*, const char*, const T& val,
-                                        const long double&,
-                                        const rounding_error<report_by_errno>&) {
-  errno = ERANGE;
-  return val > 0 ? tools::max_value<long double>() : -tools::max_value<long double>();
 }
 
 }  // namespace detail

@@ -223,8 +223,8 @@ long double erf_imp(long double z, bool complement, const Policy& pol,
 }
 
 // Evaluates erf once in the tiny range and once in each interval while the
-// library is loaded, so that every table exists before a caller's thread
-// can reach it.
+// library is loaded.  The tables are constant data, so no caller's thread
+// meets a construction.
 template <class T, class Policy, class Tag>
 struct erf_initializer {
   struct init {

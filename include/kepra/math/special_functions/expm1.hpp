@@ -35,8 +35,8 @@ T expm1(T x, const Policy& pol);
 
 namespace detail {
 
-// Builds the expm1 tables while the library loads, so that no caller's
-// thread meets their first construction.
+// Evaluates expm1 in its rational branch while the library loads.  The
+// tables are constant data, so no caller's thread meets a construction.
 template <class T, class Policy, class Tag>
 struct expm1_initializer {
   struct init {

@@ -20,10 +20,12 @@
 //   z >= 100                 log of the scaled Lanczos form, so the power never
 //                            has to be formed.
 //
-// In the Lanczos range the error is mostly the rounding of w = z + g - 0.5,
-// which w^(z - 0.5) / e^w carries over multiplied by |(z - 0.5)/w - 1|: up
-// to about 10 units of 2^-63.  The sum itself is good to a few units, and
-// far more accurate than that as an approximation.
+// In the Lanczos range the error is mostly the rounding of w = z + g - 0.5:
+// the logarithmic derivative of w^(z - 0.5) / e^w is (z - 0.5)/w - 1 = -g/w,
+// so a relative error d in w comes out as g d, about 12 times larger, in
+// the power.  With the other roundings tgamma reaches about 21 ulps.  The
+// sum itself is good to a few units, and far more accurate than that as an
+// approximation.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
 
@@ -70,21 +72,21 @@ inline bool is_odd(T v) {
 // large z lose nothing to the reduction.
 template <class T>
 inline T sinpx(T z) {
-  int sign = 1;
+  int s = 1;
   if (z < 0) z = -z;
   T fl = platform::floor(z);
   T dist;
   if (is_odd(fl)) {
     fl += 1;
     dist = fl - z;
-    sign = -sign;
+    s = -s;
   } else {
     dist = z - fl;
   }
   if (!(fl >= 0)) __assert_fail("fl >= 0", __FILE__, __LINE__, "sinpx");
   if (dist > 0.5) dist = 1 - dist;
   T result = platform::sin(dist * constants::pi<T>());
-  return static_cast<T>(sign) * z * result;
+  return static_cast<T>(s) * z * result;
 }
 
 template <class T, class Policy, class Lanczos>
@@ -125,29 +127,30 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
     // Positive integers 1 to 169: (z - 1)!, exact as stored.
     result = unchecked_factorial<T>(static_cast<unsigned>(itrunc(z, pol) - 1)) * result;
   } else if (z < tools::root_epsilon<T>()) {
-    // 1/z overflows below 1/max_value (= 2^-16384).
+    // Below 1/max_value (= 2^-16384) Gamma is beyond the largest value.  At
+    // 2^-16384 itself 1/z overflows too, and the result check reports it.
     if (z < 1 / tools::max_value<T>())
       result = policies::raise_overflow_error<T>(function, nullptr, pol);
     result = (1 / z - constants::euler<T>()) * result;
   } else {
     // The Lanczos range, +inf and NaN.
     result = Lanczos::lanczos_sum(z) * result;
-    T zgh = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
-    T lzgh = platform::log(zgh);
-    if (z * lzgh > tools::log_max_value<T>()) {
-      // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as hp * hp
+    T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
+    T lw = platform::log(w);
+    if (z * lw > tools::log_max_value<T>()) {
+      // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as h * h
       // and divide by e^(z + g - 0.5) between the two factors.
-      if ((lzgh * z) / 2 > tools::log_max_value<T>())
+      if ((lw * z) / 2 > tools::log_max_value<T>())
         return sign(result) * policies::raise_overflow_error<T>(
                                   function, "Result of tgamma is too large to represent.", pol);
-      T hp = platform::pow(zgh, (z / 2) - T(0.25));
-      result = (hp / platform::exp(zgh)) * result;
-      if (result > tools::max_value<T>() / hp)
+      T h = platform::pow(w, (z / 2) - T(0.25));
+      result = (h / platform::exp(w)) * result;
+      if (result > tools::max_value<T>() / h)
         return sign(result) * policies::raise_overflow_error<T>(
                                   function, "Result of tgamma is too large to represent.", pol);
-      result = hp * result;
+      result = h * result;
     } else {
-      result = (platform::pow(zgh, z - constants::half<T>()) / platform::exp(zgh)) * result;
+      result = (platform::pow(w, z - constants::half<T>()) / platform::exp(w)) * result;
     }
   }
   return result;
@@ -189,8 +192,8 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
     result = platform::log(gamma_imp(z, pol, l));
   } else {
     // z >= 100, +inf and NaN: log(sum * e^-g) + (z - 0.5)(log(z + g - 0.5) - 1).
-    T zgh = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
-    result = (z - T(0.5)) * (platform::log(zgh) - 1);
+    T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
+    result = (z - T(0.5)) * (platform::log(w) - 1);
     result = platform::log(Lanczos::lanczos_sum_expG_scaled(z)) + result;
   }
 
@@ -198,8 +201,9 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
   return result;
 }
 
-// Constructed at load by the lgamma unit: one argument in each interval of
-// lgamma_small_imp, so that all of its tables are in place.
+// Constructed at load by the lgamma unit: evaluates lgamma at one argument
+// in each interval of lgamma_small_imp.  The tables are constant data, so
+// this is the load-time pass through every interval, not a table build.
 template <class T, class Policy>
 struct lgamma_initializer {
   struct init {

@@ -90,9 +90,10 @@ struct lanczos17m64 {
   }
 
   // The same rational function times e^-g.  Each numerator is the exact
-  // decimal of the lanczos_sum numerator times e^-g, rounded once (to 40
-  // digits here, and by the compiler to 64 bits); rounding the numerator
-  // first and then scaling would move the last bits.
+  // decimal of the lanczos_sum numerator times e^-g, computed at high
+  // precision and written to 40 digits, which the compiler rounds to the
+  // same 64 bits as the exact product (a test checks every one); rounding
+  // the numerator first and then scaling would move the last bits.
   template <class T>
   static T lanczos_sum_expG_scaled(const T& z) {
     lanczos_initializer<lanczos17m64, long double>::force_instantiate();

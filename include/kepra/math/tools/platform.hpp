@@ -43,25 +43,34 @@ class errno_preserver {
   int saved_;
 };
 
+// The platform's results are part of this library's: a call whose argument
+// the compiler can see must still be made at run time, not folded to a
+// correctly rounded constant that the platform need not give.  The empty asm
+// hides the value (it stays on the x87 stack, at no cost).
+inline long double at_run_time(long double x) {
+  __asm__("" : "+t"(x));
+  return x;
+}
+
 inline long double exp(long double x) {
   errno_preserver keep;
-  return ::expl(x);
+  return ::expl(at_run_time(x));
 }
 inline long double log(long double x) {
   errno_preserver keep;
-  return ::logl(x);
+  return ::logl(at_run_time(x));
 }
 inline long double pow(long double x, long double y) {
   errno_preserver keep;
-  return ::powl(x, y);
+  return ::powl(at_run_time(x), at_run_time(y));
 }
 inline long double sin(long double x) {
   errno_preserver keep;
-  return ::sinl(x);
+  return ::sinl(at_run_time(x));
 }
 inline long double log1p(long double x) {
   errno_preserver keep;
-  return ::log1pl(x);
+  return ::log1pl(at_run_time(x));
 }
 namespace detail {
 

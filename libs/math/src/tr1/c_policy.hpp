@@ -1,9 +1,23 @@
 // The policy of every export and the thin c_policies wrappers between the
-// exported C functions and the policy-based entry functions.
+// exported C functions and the policy-based entry functions.  Every unit of
+// the library includes this header.
 #ifndef KEPRA_MATH_SRC_TR1_C_POLICY_HPP
 #define KEPRA_MATH_SRC_TR1_C_POLICY_HPP
 
 #include "kepra/math/policies/policy.hpp"
+#include "kepra/math/special_functions/acosh.hpp"
+#include "kepra/math/special_functions/asinh.hpp"
+#include "kepra/math/special_functions/atanh.hpp"
+#include "kepra/math/special_functions/cbrt.hpp"
+#include "kepra/math/special_functions/erf.hpp"
+#include "kepra/math/special_functions/expm1.hpp"
+#include "kepra/math/special_functions/gamma.hpp"
+#include "kepra/math/special_functions/hypot.hpp"
+#include "kepra/math/special_functions/lanczos.hpp"
+#include "kepra/math/special_functions/log1p.hpp"
+#include "kepra/math/special_functions/next.hpp"
+#include "kepra/math/special_functions/round.hpp"
+#include "kepra/math/special_functions/trunc.hpp"
 #include "kepra/math/tools/config.hpp"
 #include "kepra/math_c99l.h"
 
@@ -20,34 +34,10 @@ using c_policy = policy<domain_error<report_by_errno>, pole_error<report_by_errn
 using working_policy = working_policy_t<c_policy>;
 
 }  // namespace policies
-}  // namespace math
-}  // namespace kepra
 
 // Each wrapper is one call of the entry function of the same name with
 // c_policy() appended; the result comes back unchanged.
-
-// --- elementary functions ---
-#include "kepra/math/special_functions/log1p.hpp"
-#include "kepra/math/special_functions/acosh.hpp"
-#include "kepra/math/special_functions/asinh.hpp"
-#include "kepra/math/special_functions/atanh.hpp"
-#include "kepra/math/special_functions/cbrt.hpp"
-#include "kepra/math/special_functions/expm1.hpp"
-#include "kepra/math/special_functions/hypot.hpp"
-
-namespace kepra {
-namespace math {
 namespace c_policies {
-
-template <class T>
-inline T log1p(T x) {
-  return kepra::math::log1p(x, policies::c_policy());
-}
-
-template <class T>
-inline T expm1(T x) {
-  return kepra::math::expm1(x, policies::c_policy());
-}
 
 template <class T>
 inline T acosh(T x) {
@@ -70,22 +60,6 @@ inline T cbrt(T x) {
 }
 
 template <class T>
-inline T hypot(T x, T y) {
-  return kepra::math::hypot(x, y, policies::c_policy());
-}
-
-}  // namespace c_policies
-}  // namespace math
-}  // namespace kepra
-
-// --- error functions ---
-#include "kepra/math/special_functions/erf.hpp"
-
-namespace kepra {
-namespace math {
-namespace c_policies {
-
-template <class T>
 inline T erf(T x) {
   return kepra::math::erf(x, policies::c_policy());
 }
@@ -95,17 +69,20 @@ inline T erfc(T x) {
   return kepra::math::erfc(x, policies::c_policy());
 }
 
-}  // namespace c_policies
-}  // namespace math
-}  // namespace kepra
+template <class T>
+inline T expm1(T x) {
+  return kepra::math::expm1(x, policies::c_policy());
+}
 
-// --- gamma functions ---
-#include "kepra/math/special_functions/gamma.hpp"
-#include "kepra/math/special_functions/lanczos.hpp"
+template <class T>
+inline T lgamma(T x) {
+  return kepra::math::lgamma(x, policies::c_policy());
+}
 
-namespace kepra {
-namespace math {
-namespace c_policies {
+template <class T>
+inline T log1p(T x) {
+  return kepra::math::log1p(x, policies::c_policy());
+}
 
 template <class T>
 inline T tgamma(T x) {
@@ -113,8 +90,35 @@ inline T tgamma(T x) {
 }
 
 template <class T>
-inline T lgamma(T x) {
-  return kepra::math::lgamma(x, policies::c_policy());
+inline T hypot(T x, T y) {
+  return kepra::math::hypot(x, y, policies::c_policy());
+}
+
+// The rounding family and nextafter take their arguments by const reference.
+
+template <class T>
+inline long lround(const T& x) {
+  return kepra::math::lround(x, policies::c_policy());
+}
+
+template <class T>
+inline long long llround(const T& x) {
+  return kepra::math::llround(x, policies::c_policy());
+}
+
+template <class T>
+inline T round(const T& x) {
+  return kepra::math::round(x, policies::c_policy());
+}
+
+template <class T>
+inline T trunc(const T& x) {
+  return kepra::math::trunc(x, policies::c_policy());
+}
+
+template <class T>
+inline T nextafter(const T& x, const T& y) {
+  return kepra::math::nextafter(x, y, policies::c_policy());
 }
 
 }  // namespace c_policies
@@ -130,54 +134,6 @@ namespace {
     lanczos_initializer<lanczos17m64, long double>::initializer;
 }  // namespace
 }  // namespace lanczos
-}  // namespace math
-}  // namespace kepra
-
-// --- rounding ---
-#include "kepra/math/special_functions/round.hpp"
-#include "kepra/math/special_functions/trunc.hpp"
-
-namespace kepra {
-namespace math {
-namespace c_policies {
-
-template <class T>
-inline T trunc(const T& x) {
-  return kepra::math::trunc(x, policies::c_policy());
-}
-
-template <class T>
-inline T round(const T& x) {
-  return kepra::math::round(x, policies::c_policy());
-}
-
-template <class T>
-inline long lround(const T& x) {
-  return kepra::math::lround(x, policies::c_policy());
-}
-
-template <class T>
-inline long long llround(const T& x) {
-  return kepra::math::llround(x, policies::c_policy());
-}
-
-}  // namespace c_policies
-}  // namespace math
-}  // namespace kepra
-
-// --- next representable value ---
-#include "kepra/math/special_functions/next.hpp"
-
-namespace kepra {
-namespace math {
-namespace c_policies {
-
-template <class T>
-inline T nextafter(const T& x, const T& y) {
-  return kepra::math::nextafter(x, y, policies::c_policy());
-}
-
-}  // namespace c_policies
 }  // namespace math
 }  // namespace kepra
 

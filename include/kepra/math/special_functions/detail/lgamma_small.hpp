@@ -17,8 +17,8 @@
 //   1 < z <= 1.5   z - 1    (z - 1)(z - 2)    6 / 6
 //   1.5 < z < 2    2 - z    (z - 1)(z - 2)    5 / 6
 //
-// z - 1 and z - 2 come from the caller, which may have them more exactly
-// than this function could form them.
+// z - 1 and z - 2 come from the caller as z + (-1) and z + (-2); both are
+// exact wherever they are used as the variable of a rational form.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_DETAIL_LGAMMA_SMALL_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_DETAIL_LGAMMA_SMALL_HPP
 
