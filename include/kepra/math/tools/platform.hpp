@@ -104,6 +104,15 @@ inline bool is_normal_encoding(const fields& f) {
 inline bool is_subnormal_encoding(const fields& f) {
   return (f.se & 0x7fffu) == 0 && f.sig != 0 && (f.sig >> 63) == 0;
 }
+// 2^n for -1022 <= n <= 1022, built as a double: one 8-byte store and load,
+// which the processor forwards, where a value built from its two fields
+// waits for both stores to retire.
+inline long double power_of_two(int n) {
+  std::uint64_t b = static_cast<std::uint64_t>(n + 1023) << 52;
+  double d;
+  std::memcpy(&d, &b, 8);
+  return d;
+}
 
 }  // namespace detail
 
@@ -129,20 +138,6 @@ inline long double frexp(long double x, int* e) {
   errno_preserver keep;
   return ::frexpl(x, e);
 }
-namespace detail {
-
-// 2^n for -1022 <= n <= 1022, built as a double: one 8-byte store and load,
-// which the processor forwards, where a value built from its two fields
-// waits for both stores to retire.
-inline long double power_of_two(int n) {
-  std::uint64_t b = static_cast<std::uint64_t>(n + 1023) << 52;
-  double d;
-  std::memcpy(&d, &b, 8);
-  return d;
-}
-
-}  // namespace detail
-
 inline long double ldexp(long double x, int e) {
   // x 2^e by one multiplication, kept when the product lies strictly
   // inside the normal range: rounding never carries a value across min or
