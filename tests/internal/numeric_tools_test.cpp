@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <cfenv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -387,6 +389,36 @@ TEST(PlatformRounding, FloorAndCeilMatchThePlatformBitForBit) {
   }
 }
 
+// The conversion of an integral value: the cast's value, in every rounding
+// mode, over the whole long long range.
+TEST(PlatformRounding, IntegralToLongLongIsTheCastInEveryMode) {
+  std::vector<long double> v = {0.0L, -0.0L, 1.0L, -1.0L, 2.0L, -3.0L, 0x1p62L, -0x1p62L,
+                                static_cast<long double>(LLONG_MAX),
+                                static_cast<long double>(LLONG_MIN),
+                                static_cast<long double>(LLONG_MAX - 1),
+                                static_cast<long double>(LLONG_MIN + 1),
+                                static_cast<long double>(INT_MAX), static_cast<long double>(INT_MIN)};
+  sampler s(5);
+  for (int i = 0; i < 20000; ++i) {
+    // Random integers of every width up to 63 bits, both signs.
+    long long n = static_cast<long long>(s.next() >> (1 + i % 63));
+    v.push_back(static_cast<long double>(i % 2 ? n : -n));
+  }
+  const int modes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  for (int mode : modes) {
+    std::fesetround(mode);
+    for (long double r : v) {
+      long long got = km::platform::integral_to_llong(r);
+      if (got != static_cast<long long>(r)) {
+        std::fesetround(FE_TONEAREST);
+        ADD_FAILURE() << "mode " << mode << ": " << describe(r) << " gave " << got;
+        return;
+      }
+    }
+  }
+  std::fesetround(FE_TONEAREST);
+}
+
 TEST(PlatformRounding, NanStaysNan) {
   for (long double x : {ld_nan(), -ld_nan(), from_bits(0x7FFF, 0xC000000000000123)}) {
     EXPECT_TRUE(std::isnan(km::platform::floor(x)));
@@ -456,8 +488,25 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
                         ld_min(), -ld_min(), ld_max(), -ld_max(),
                         from_bits(0x0000, 0x7FFFFFFFFFFFFFFF), from_bits(0x7FFE, 0x8000000000000000)})
     v.push_back(x);
-  const int shifts[] = {0, 1, -1, 32, -32, 64, -64, 128, -128, 16382, -16382, 16383, -16383,
-                        16445, -16445, 16446, -16446, 40000, -40000};
+  // frexp normalizes a subnormal itself: every position of the leading one,
+  // random low bits under it, both signs, and the pseudo-denormals (integer
+  // bit set in the zero exponent field), which stay with the platform.
+  sampler s(7);
+  for (int k = 0; k < 64; ++k) {
+    std::uint64_t one = std::uint64_t{1} << k;
+    for (std::uint64_t sig : {one, one | (s.next() & (one - 1)), (one - 1) | one})
+      for (std::uint16_t se : {std::uint16_t{0x0000}, std::uint16_t{0x8000}}) v.push_back(from_bits(se, sig));
+  }
+  // The edges of the normal range, where a product by a power of two stops
+  // being exact: one step inside, and values that a shift by one or two
+  // takes just across (the first rounds to min itself).
+  for (long double x : {from_bits(0x0001, 0x8000000000000001), from_bits(0x0002, 0xFFFFFFFFFFFFFFFF),
+                        from_bits(0x0002, 0x8000000000000000), from_bits(0x7FFE, 0xFFFFFFFFFFFFFFFE),
+                        from_bits(0x7FFD, 0xFFFFFFFFFFFFFFFF), from_bits(0x7FFD, 0x8000000000000000)})
+    for (long double y : {x, -x}) v.push_back(y);
+  const int shifts[] = {0,     1,      -1,     2,      -2,     32,    -32,    64,     -64,
+                        128,   -128,   1022,   -1022,  1023,   -1023, 16382,  -16382, 16383,
+                        -16383, 16445, -16445, 16446, -16446, 40000, -40000};
   for (long double x : v) {
     int e1 = 0, e2 = 0;
     long double m1 = km::platform::frexp(x, &e1), m2 = ::frexpl(x, &e2);
@@ -478,6 +527,22 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
       }
     }
   }
+  // The other rounding modes decide what an inexact product rounds to, and
+  // so which products are kept; the platform rounds in the same mode.
+  for (int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (long double x : v)
+      for (int n : shifts) {
+        long double a = km::platform::ldexp(x, n), b = ::ldexpl(x, n);
+        if (!same_value(a, b)) {
+          std::fesetround(FE_TONEAREST);
+          ADD_FAILURE() << "ldexp in mode " << mode << " " << describe(x) << ", " << n << ": "
+                        << describe(a) << " vs " << describe(b);
+          return;
+        }
+      }
+  }
+  std::fesetround(FE_TONEAREST);
 }
 
 // At these arguments the platform's logl and expl are not correctly rounded

@@ -75,11 +75,11 @@ inline T calc_min_shifted() {
   return platform::ldexp(tools::min_value<T>(), tools::digits<T>() + 1);
 }
 
+// Built at load by min_shift_initializer, so a call only reads the guard
+// and the value; the first build, the one place where the runtime's guard
+// can write errno, is covered there.
 template <class T>
 inline T get_min_shift_value() {
-  // Covers the first build and a wait on the runtime's guard, either of
-  // which may leave errno changed.
-  platform::errno_preserver keep;
   static const T val = calc_min_shifted<T>();
   min_shift_initializer<T>::force_instantiate();
   return val;
@@ -93,6 +93,7 @@ struct min_shift_initializer {
     init() { do_init(); }
     static void do_init() {
       KEPRA_MATH_INIT_TRACE("min_shift", 0);
+      platform::errno_preserver keep;
       (void)get_min_shift_value<T>();
     }
     void force_instantiate() const {}
@@ -104,8 +105,11 @@ struct min_shift_initializer {
 template <class T>
 const typename min_shift_initializer<T>::init min_shift_initializer<T>::initializer;
 
+// Both steps are inlined into float_next and float_prior: nextafter then
+// hands its argument on in its own stack slot, a tail call, instead of a
+// copy and a pointer to it.  The scaled path still calls float_next.
 template <class T, class Policy>
-T float_next_imp(const T& val, const Policy& pol) {
+[[gnu::always_inline]] inline T float_next_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_next<%1%>(%1%)";
   constexpr int shift = 2 * tools::digits<T>();  // 128
 
@@ -131,7 +135,7 @@ T float_next_imp(const T& val, const Policy& pol) {
 }
 
 template <class T, class Policy>
-T float_prior_imp(const T& val, const Policy& pol) {
+[[gnu::always_inline]] inline T float_prior_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_prior<%1%>(%1%)";
   constexpr int shift = 2 * tools::digits<T>();  // 128
 

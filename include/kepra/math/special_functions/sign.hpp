@@ -20,6 +20,11 @@ inline int signbit_impl(T x) {
 template <class T>
 inline T changesign_impl(T x) {
   using traits = fp_traits_non_native<T, extended_double_precision>;
+  // The empty asm keeps x one object in memory, so the word is edited there
+  // in place; otherwise the compiler rebuilds it from pieces of the value
+  // and writes the whole value back in several stores, which the reload of
+  // x must wait for.
+  __asm__("" : "+m"(x));
   typename traits::bits a;
   traits::get_bits(x, a);
   a ^= traits::sign;

@@ -25,14 +25,16 @@ inline T trunc(const T& v, const Policy& pol) {
 // An integral value r, rounded from v, converted to the integer type R.  The
 // bounds come from R's limits; both convert exactly to T (64-bit
 // significand) and both are accepted.  Outside them the report carries v,
-// so the substitute takes v's sign (a NaN gets R's lowest value).
+// so the substitute takes v's sign (a NaN gets R's lowest value).  Inside
+// them r fits R, and R fits long long, so the conversion is exact.
 template <class R, class T, class Policy>
 inline R integer_from_integral(const T& r, const T& v, const char* function,
                                const Policy& pol) {
+  static_assert(sizeof(R) <= sizeof(long long), "R must fit long long");
   if (r > static_cast<T>((std::numeric_limits<R>::max)()) ||
       r < static_cast<T>((std::numeric_limits<R>::min)()))
     return policies::raise_rounding_error(function, nullptr, v, R(0), pol);
-  return static_cast<R>(r);
+  return static_cast<R>(platform::integral_to_llong(r));
 }
 
 }  // namespace detail

@@ -4,8 +4,9 @@
 // (expl on underflow to zero, ldexpl when the result is zero, logl(0)); this
 // library's errno effects are only its own reports.  Every platform call goes
 // through here and leaves errno as it found it.  floor and ceil are exact
-// primitives of our own, and so are frexp and ldexp on the normal range: the
-// platform's out-of-line versions are slow.
+// primitives of our own, and so are frexp and ldexp on the normal range
+// (frexp on the subnormals too): the platform's out-of-line versions are
+// slow.
 #ifndef KEPRA_MATH_TOOLS_PLATFORM_HPP
 #define KEPRA_MATH_TOOLS_PLATFORM_HPP
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace kepra {
 namespace math {
@@ -84,8 +86,10 @@ inline fields split(long double x) {
   std::memcpy(&f.se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
   return f;
 }
+// Both fields are written, so x needs no value first: a zero stored there
+// would only be overwritten.
 inline long double join(std::uint64_t sig, std::uint16_t se) {
-  long double x = 0;
+  long double x;
   std::memcpy(&x, &sig, 8);
   std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &se, 2);
   return x;
@@ -95,23 +99,58 @@ inline bool is_normal_encoding(const fields& f) {
   unsigned be = f.se & 0x7fffu;
   return be != 0 && be != 0x7fffu && (f.sig >> 63) != 0;
 }
+// A subnormal value: exponent field 0, integer bit clear, significand not
+// zero.  (A set integer bit there is a pseudo-denormal, left to the platform.)
+inline bool is_subnormal_encoding(const fields& f) {
+  return (f.se & 0x7fffu) == 0 && f.sig != 0 && (f.sig >> 63) == 0;
+}
+// 2^n for -1022 <= n <= 1022, built as a double: one 8-byte store and load,
+// which the processor forwards, where a value built from its two fields
+// waits for both stores to retire.
+inline long double power_of_two(int n) {
+  std::uint64_t b = static_cast<std::uint64_t>(n + 1023) << 52;
+  double d;
+  std::memcpy(&d, &b, 8);
+  return d;
+}
 
 }  // namespace detail
 
 // frexp and ldexp are exact.  For a normal value whose result is normal they
-// only move the exponent field, which is what the platform does too, without
-// the call; zeros, subnormals, infinities, NaNs and results outside the
-// normal range go to the platform.
+// only move the exponent, which is what the platform does too, without the
+// call: frexp by editing the exponent field, ldexp by a multiplication with
+// a power of two where one fits a double and by editing the field
+// otherwise.  frexp of a subnormal only shifts its leading one up to the
+// integer bit.  Zeros, infinities, NaNs, the other encodings and ldexp
+// results outside the normal range go to the platform.
 inline long double frexp(long double x, int* e) {
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
     *e = static_cast<int>(f.se & 0x7fffu) - 0x3ffe;
     return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
   }
+  if (detail::is_subnormal_encoding(f)) {
+    // x = sig 2^-16445, and sig has lz leading zeros out of 64.
+    int lz = __builtin_clzll(f.sig);
+    *e = -16381 - lz;
+    return detail::join(f.sig << lz, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
+  }
   errno_preserver keep;
   return ::frexpl(x, e);
 }
 inline long double ldexp(long double x, int e) {
+  // x 2^e by one multiplication, kept when the product lies strictly
+  // inside the normal range: rounding never carries a value across min or
+  // max, so the exact product is normal too and the multiplication, under
+  // the processor's 64-bit precision, lost nothing.  NaNs, infinities,
+  // zeros and the encodings the processor rejects all fail the test; the
+  // bit path below takes the larger shifts, the platform the rest.
+  if (e >= -1022 && e <= 1022) {
+    long double p = x * detail::power_of_two(e);
+    long double a = std::fabs(p);
+    if (a > std::numeric_limits<long double>::min() && a < std::numeric_limits<long double>::max())
+      return p;
+  }
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
     long be = static_cast<long>(f.se & 0x7fffu) + e;
@@ -151,6 +190,16 @@ inline long double ceil(long double x) {
   if (r < x) r += 1;
   if (r == 0) return -0.0L;  // -1 < x < 0 rounds up to -0
   return r;
+}
+
+// An integral value in the range of long long, converted exactly.  fistp
+// rounds by the current rounding mode, which cannot move an integral value;
+// a cast would switch the control word to truncation and back around the
+// store.
+inline long long integral_to_llong(long double r) {
+  long long i;
+  __asm__("fistpll %0" : "=m"(i) : "t"(r) : "st");
+  return i;
 }
 
 }  // namespace platform
