@@ -24,8 +24,6 @@ template <>
 struct fp_traits_non_native<long double, extended_double_precision> {
   using bits = std::uint32_t;
   static constexpr bits sign = 0x80000000u;
-  static constexpr bits exponent = 0x7fff0000u;
-  static constexpr bits flag = 0x00008000u;  // the integer bit
   static constexpr int offset = 6;
 
   static void get_bits(long double x, bits& a) {
