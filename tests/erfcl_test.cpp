@@ -144,7 +144,10 @@ TEST(Erfc, KeepsAnEarlierErrno) {
 }
 
 TEST(Erfc, AccuracyAgainstMpfr) {
-  // Bounds just above the measured maximum of each range.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over four million points
+  // (400,000 on [6.4, 32)), given in the comment; the sweeps here are
+  // thinner.  The ranges of one formula share its bound.
   struct {
     const char* range;
     long double lo, hi;
@@ -152,19 +155,19 @@ TEST(Erfc, AccuracyAgainstMpfr) {
     double bound;
     long n;
   } ranges[] = {
-      {"tiny", 1e-4900L, 1e-10L, true, 0.5, 10000},
-      {"1, log", 1e-10L, 0.5L, true, 1.75, 10000},
-      {"1", 0.0L, 0.5L, false, 1.95, 10000},
-      {"2", 0.5L, 1.5L, false, 3.85, 10000},
-      {"3", 1.5L, 2.5L, false, 3.4, 10000},
+      {"tiny", 1e-4900L, 1e-10L, true, 0.51, 10000},       // 0.500
+      {"1, log", 1e-10L, 0.5L, true, 2.23, 10000},         // 2.10
+      {"1", 0.0L, 0.5L, false, 2.23, 10000},               // 2.16 near 0.49
+      {"2", 0.5L, 1.5L, false, 4.5, 10000},                // 4.36 near 0.51
+      {"3", 1.5L, 2.5L, false, 4.06, 10000},               // 3.94
       // MPFR's erfc slows down from about 3 and is slowest between 6 and 32:
       // fewer samples there.
-      {"4", 2.5L, 4.5L, false, 2.9, 5000},
-      {"5", 4.5L, 6.4f, false, 3.2, 5000},
-      {"5, mid", 6.4f, 32.0L, false, 2.6, 500},
-      {"5, far", 32.0L, 106.5L, false, 3.1, 10000},
-      {"neg small", -0.5L, -1e-10L, false, 0.95, 10000},
-      {"negative", -110.0L, -0.5L, true, 1.25, 10000},
+      {"4", 2.5L, 4.5L, false, 4.26, 5000},                // 4.13
+      {"5", 4.5L, 6.4f, false, 4.38, 5000},                // 4.23
+      {"5, mid", 6.4f, 32.0L, false, 4.38, 500},           // 3.92
+      {"5, far", 32.0L, 106.5L, false, 4.38, 10000},       // 4.25
+      {"neg small", -0.5L, -1e-10L, false, 1.07, 10000},   // 1.03
+      {"negative", -110.0L, -0.5L, true, 1.51, 10000},     // 1.46
   };
   for (const auto& r : ranges) {
     auto s = sweep1(mpfr_erfc, erfc_, r.lo, r.hi, r.n, r.log_scale);

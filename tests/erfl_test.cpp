@@ -130,23 +130,26 @@ TEST(Erf, KeepsAnEarlierErrno) {
 }
 
 TEST(Erf, AccuracyAgainstMpfr) {
-  // Bounds just above the measured maximum of each range.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // in the comment; the sweeps here are thinner.  erf is odd bit for bit, so
+  // the negative range has the bound of the positive ones.
   struct {
     const char* range;
     long double lo, hi;
     bool log_scale;
     double bound;
   } ranges[] = {
-      {"tiny", 1e-4900L, 1e-10L, true, 1.0},
-      {"1, log", 1e-10L, 0.5L, true, 1.45},
-      {"1", 0.0L, 0.5L, false, 1.45},
-      {"2", 0.5L, 1.5L, false, 2.35},
-      {"3", 1.5L, 2.5L, false, 0.6},
-      {"4", 2.5L, 4.5L, false, 0.55},
-      {"5", 4.5L, 6.4f, false, 0.55},
-      // erf is taken as 1 from 6.4 on, 2.6 ulps above erf(6.4).
-      {"beyond", 6.4f, 7.0L, false, 2.65},
-      {"negative", -6.4f, -1e-10L, false, 1.7},
+      {"tiny", 1e-4900L, 1e-10L, true, 1.09},     // 1.06 near 1e-10
+      {"1, log", 1e-10L, 0.5L, true, 1.68},       // 1.59
+      {"1", 0.0L, 0.5L, false, 1.68},             // 1.63 near 0.48
+      {"2", 0.5L, 1.5L, false, 2.75},             // 2.66 near 0.51
+      {"3", 1.5L, 2.5L, false, 0.65},             // 0.63
+      {"4", 2.5L, 4.5L, false, 0.52},             // 0.501
+      {"5", 4.5L, 6.4f, false, 0.52},             // 0.500
+      // erf is taken as 1 from 6.4 on, 2.61 ulps above erf(6.4).
+      {"beyond", 6.4f, 7.0L, false, 2.65},        // 2.61 at 6.4
+      {"negative", -6.4f, -1e-10L, false, 2.75},  // 2.44
   };
   for (const auto& r : ranges) {
     auto s = sweep1(mpfr_erf, erf_, r.lo, r.hi, 10000, r.log_scale);

@@ -97,11 +97,16 @@ TEST(Lgamma, KeepsAnEarlierErrno) {
 
 TEST(Lgamma, AbsoluteErrorNextToTheZeros) {
   // Around 1 and 2 the result goes through 0, so the error is counted in
-  // units of 2^-63 absolute.  Measured 0.106 (1.15e-20) and 0.049 (5.3e-21).
+  // units of 2^-63 absolute.  Each bound sits just above the largest error
+  // that tests/accuracy/measure_accuracy.cpp finds over eight million
+  // points, given in the comment.
   struct {
     long double lo, hi;
     double bound;
-  } ranges[] = {{0.9L, 1.1L, 0.11}, {1.9L, 2.1L, 0.05}};
+  } ranges[] = {
+      {0.9L, 1.1L, 0.123},  // 0.119 (1.29e-20)
+      {1.9L, 2.1L, 0.057},  // 0.055 (5.9e-21)
+  };
   for (const auto& r : ranges) {
     auto s = sweep_mixed(r.lo, r.hi, 10000, false);
     SCOPED_TRACE(describe_sweep(s));
@@ -110,23 +115,25 @@ TEST(Lgamma, AbsoluteErrorNextToTheZeros) {
 }
 
 TEST(Lgamma, AccuracyAgainstMpfr) {
-  // Bounds sit just above what was measured on each range (10000 samples
-  // each); errno must stay untouched throughout.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over eight million points,
+  // given in the comment; the sweeps here are thinner.  errno must stay
+  // untouched throughout.
   struct {
     long double lo, hi;
     bool log_scale;
     double bound;
   } ranges[] = {
-      {1e-4000L, 3.2e-10L, true, 0.9},    // log(1/z - euler): 0.86 measured
-      {3.3e-10L, 0.9L, true, 1.8},        // shifted up: 1.76
-      {1.1L, 1.5L, false, 2.1},           // (z-1)(z-2)(Y + R(z-1)): 2.03
-      {1.5L, 1.9L, false, 2.1},           // (z-1)(z-2)(Y + R(2-z)): 2.00
-      {2.1L, 3.0L, false, 1.8},           // (z-2)(z+1)(Y + R(z-2)): 1.77
-      {3.0L, 15.0L, false, 2.8},          // steps down to (2, 3): 2.74
-      {15.0L, 100.0L, false, 1.0},        // log of tgamma: 0.97
-      {100.0L, 1e6L, true, 2.4},          // scaled Lanczos: 2.32
-      {1e6L, 1e4927L, true, 1.6},         //   1.53
-      {-3.2e-10L, -1e-4000L, true, 0.9},  // log|1/z - euler|: 0.86
+      {1e-4000L, 3.2e-10L, true, 0.91},   // log(1/z - euler): 0.88
+      {3.3e-10L, 0.9L, true, 3.0},        // shifted up: 2.91 near 0.83
+      {1.1L, 1.5L, false, 2.42},          // (z-1)(z-2)(Y + R(z-1)): 2.34
+      {1.5L, 1.9L, false, 2.54},          // (z-1)(z-2)(Y + R(2-z)): 2.46
+      {2.1L, 3.0L, false, 2.36},          // (z-2)(z+1)(Y + R(z-2)): 2.28
+      {3.0L, 15.0L, false, 3.86},         // steps down to (2, 3): 3.74
+      {15.0L, 100.0L, false, 1.33},       // log of tgamma: 1.29 (with --seed 2)
+      {100.0L, 1e6L, true, 2.88},         // scaled Lanczos: 2.79
+      {1e6L, 1e4927L, true, 2.52},        //   2.44
+      {-3.2e-10L, -1e-4000L, true, 0.92}, // log|1/z - euler|: 0.89
   };
   for (const auto& r : ranges) {
     long changed = 0;
@@ -146,16 +153,21 @@ TEST(Lgamma, ReflectedArgumentsAgainstMpfr) {
   // log pi - lgamma(-z) - log|z sin(pi z)|.  log|Gamma| goes through 0 on
   // (-5, -2) and next to each of -5 to about -20, where the absolute error
   // counts (see mixed_error1).  Beyond 2^63 every value is a negative integer,
-  // a pole.  Measured 2.43, 3.46, 3.36 and 3.12.
+  // a pole.  Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over eight million points,
+  // given in the comment.  Next to the pole at -n, where |lgamma| passes 1,
+  // the result is a unit or two while the terms are up to lgamma(n + 1): the
+  // largest errors sit in windows of width about 1/n!, which the program
+  // samples on their own and a sweep in x does not reach.
   struct {
     long double lo, hi;
     bool log_scale;
     double bound;
   } ranges[] = {
-      {-2.0L, -3.3e-10L, true, 2.5},
-      {-5.0L, -2.0L, false, 3.5},
-      {-100.0L, -5.0L, false, 3.4},
-      {-1e15L, -100.0L, true, 3.2},
+      {-2.0L, -3.3e-10L, true, 3.36},  // 3.25
+      {-5.0L, -2.0L, false, 8.15},     // 6.16; next to -2 to -4: 7.89
+      {-100.0L, -5.0L, false, 62.5},   // 7.35; next to -5 to -20: 60.4, near -15
+      {-1e15L, -100.0L, true, 3.31},   // 3.21
   };
   for (const auto& r : ranges) {
     auto s = sweep_mixed(r.lo, r.hi, 10000, r.log_scale);

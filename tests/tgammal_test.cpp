@@ -152,31 +152,30 @@ TEST(Tgamma, KeepsAnEarlierErrno) {
 }
 
 TEST(Tgamma, AccuracyAgainstMpfr) {
-  // Bounds sit just above what was measured on each range (10000 samples
-  // each).  errno must stay untouched for every normal result.
+  // Each bound sits just above the largest error that
+  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // in the comment; the sweeps here are thinner.  The largest errors lie in
+  // narrow places, so the maximum still creeps up with more points.  errno
+  // must stay untouched for every normal result.
   struct {
     long double lo, hi;
     bool log_scale;
     double bound;
   } ranges[] = {
-      // 1/z - euler: 0.93 ulp measured.
-      {1e-4000L, 3e-10L, true, 1.0},
+      {1e-4000L, 3e-10L, true, 1.31},  // 1/z - euler: 1.27 near 3e-10
       // The Lanczos range.  The rounding of w = z + g - 0.5 is carried into
       // w^(z - 0.5) / e^w with a factor |(z - 0.5)/w - 1|, which sets most of
-      // the error; measured 11.33, 14.95, 18.02, 15.05, 13.73 and, where the
-      // power is taken in halves, 4.46 ulp.
-      {3.3e-10L, 1.0L, true, 11.5},
-      {1.0L, 2.0L, false, 15.0},
-      {2.0L, 10.0L, false, 18.5},
-      {10.0L, 170.0L, false, 15.5},
-      {170.0L, 1540.0L, false, 14.0},
-      {1550.0L, 1755.5L, false, 4.5},
-      // Shifted up into (0, 1): 10.85 and 6.98 ulp; reflected: 14.54 and
-      // 12.33 ulp.
-      {-1.0L, -1e-10L, true, 11.0},
-      {-20.0L, -1.0L, false, 7.0},
-      {-170.0L, -20.0L, false, 15.0},
-      {-1754.0L, -170.0L, false, 12.5},
+      // the error.
+      {3.3e-10L, 1.0L, true, 13.6},     // 13.12
+      {1.0L, 2.0L, false, 20.0},        // 19.29
+      {2.0L, 10.0L, false, 24.4},       // 23.42
+      {10.0L, 170.0L, false, 19.1},     // 18.52
+      {170.0L, 1540.0L, false, 16.9},   // 16.33
+      {1550.0L, 1755.5L, false, 6.9},   // power taken in halves: 6.69
+      {-1.0L, -1e-10L, true, 14.3},     // shifted up into (0, 1): 13.79
+      {-20.0L, -1.0L, false, 11.8},     //   11.43
+      {-170.0L, -20.0L, false, 18.8},   // reflected: 18.18
+      {-1754.0L, -170.0L, false, 18.0}, //   17.42
   };
   for (const auto& r : ranges) {
     long changed = 0;

@@ -5,6 +5,7 @@
 // README come from its output.
 //
 //   kepra_measure_accuracy [--points N] [--threads T] [--seed S] [--only NAME,...]
+//                          [--form TEXT]
 //
 // Each range is sampled as its test samples it; the first chunk of points is
 // the test's own sample (same seed, same count), so the dense maximum is never
@@ -405,12 +406,13 @@ std::string hex_text(long double x) {
 
 void usage(const char* argv0) {
   std::fprintf(stderr,
-               "usage: %s [--points N] [--threads T] [--seed S] [--only NAME,...]\n"
+               "usage: %s [--points N] [--threads T] [--seed S] [--only NAME,...] [--form TEXT]\n"
                "  --points N   points per range, times the share of the function and the\n"
                "               range (default 1000000), at least the test's sample\n"
                "  --threads T  worker threads (default: every core)\n"
                "  --seed S     seed of the points beyond the test's own sample (default 1)\n"
-               "  --only NAME  only these exports, by name without kepra_ and l (erfc,tgamma)\n",
+               "  --only NAME  only these exports, by name without kepra_ and l (erfc,tgamma)\n"
+               "  --form TEXT  only the ranges whose form contains TEXT\n",
                argv0);
 }
 
@@ -426,7 +428,7 @@ int main(int argc, char** argv) {
   long points = 1000000;
   unsigned threads = std::thread::hardware_concurrency();
   std::uint64_t seed = 1;
-  std::string only;
+  std::string only, form;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -438,6 +440,8 @@ int main(int argc, char** argv) {
       seed = std::strtoull(v, nullptr, 10);
     } else if (a == "--only" && v) {
       only = v;
+    } else if (a == "--form" && v) {
+      form = v;
     } else {
       usage(argv[0]);
       return a == "--help" || a == "-h" ? 0 : 2;
@@ -464,7 +468,7 @@ int main(int argc, char** argv) {
   const std::size_t n_ranges = sizeof ranges / sizeof ranges[0];
   for (std::size_t i = 0; i < n_ranges; ++i) {
     const range& r = ranges[i];
-    if (!selected(only, r.fn)) continue;
+    if (!selected(only, r.fn) || std::strstr(r.note, form.c_str()) == nullptr) continue;
     if (r.test_n > 0) chunks.push_back({i, r.test_seed, r.test_n});
     long want = static_cast<long>(std::ceil(points * find_function(r.fn)->share * r.share));
     std::uint64_t base = range_seed(r) ^ splitmix64(seed);
