@@ -126,12 +126,7 @@ TEST(Hypot, AccuracyAgainstMpfr) {
       long double x = s.log_uniform(r.x_lo, r.x_hi);
       long double y = x * s.log_uniform(r.ratio_lo, r.ratio_hi);
       double e = ulp_error2(mpfr_hypot, x, y, kepra_hypotl(x, y));
-      ++w.count;
-      if (e > w.max_ulp) {
-        w.max_ulp = e;
-        w.worst_x = x;
-        w.worst_y = y;
-      }
+      w.add(e, x, y);
     }
     SCOPED_TRACE(describe_sweep(w) + ", y = " + describe(w.worst_y));
     EXPECT_LE(w.max_ulp, r.bound);

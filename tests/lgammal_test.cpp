@@ -27,11 +27,7 @@ sweep_result sweep_mixed(long double lo, long double hi, long n, bool log_scale)
     auto o = observe(lgamma_, x);
     EXPECT_EQ(o.err, errno_sentinel) << describe(x);
     double e = mixed_error1(mpfr_lgamma_abs, x, o.value);
-    ++r.count;
-    if (e > r.max_ulp || std::isnan(e)) {
-      r.max_ulp = e;
-      r.worst_x = x;
-    }
+    r.add(e, x);
   }
   return r;
 }

@@ -108,11 +108,7 @@ sweep_result sweep1(mpfr_fn1 ref, const std::function<long double(long double)>&
     long double x = log_scale ? s.log_uniform(lo, hi) : s.uniform(lo, hi);
     if (x < std::fmin(lo, hi) || x > std::fmax(lo, hi)) continue;
     double e = ulp_error1(ref, x, f(x));
-    ++r.count;
-    if (e > r.max_ulp || std::isnan(e)) {
-      r.max_ulp = e;
-      r.worst_x = x;
-    }
+    r.add(e, x);
   }
   return r;
 }

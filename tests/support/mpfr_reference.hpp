@@ -43,6 +43,16 @@ struct sweep_result {
   long double worst_x = 0;
   long double worst_y = 0;
   long count = 0;
+
+  // Counts one sample and keeps the worst; a NaN error counts as the worst.
+  void add(double e, long double x, long double y = 0) {
+    ++count;
+    if (e > max_ulp || e != e) {
+      max_ulp = e;
+      worst_x = x;
+      worst_y = y;
+    }
+  }
 };
 
 // Deterministic samples in [lo, hi]: uniform in value (log_scale false) or in

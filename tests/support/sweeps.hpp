@@ -40,11 +40,7 @@ sweep_result sweep_mapped(mpfr_fn1 ref, F f, Map map, long double lo, long doubl
   for (long i = 0; i < n; ++i) {
     long double x = map(s.log_uniform(lo, hi));
     double e = ulp_error1(ref, x, f(x));
-    ++r.count;
-    if (e > r.max_ulp || std::isnan(e)) {
-      r.max_ulp = e;
-      r.worst_x = x;
-    }
+    r.add(e, x);
   }
   return r;
 }
