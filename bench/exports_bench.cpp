@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time per call of each export next to the platform's long double function,
 // over fixed arrays of arguments chosen per range: the ranges are those
 // where the methods differ (series, rational fits, asymptotic forms,

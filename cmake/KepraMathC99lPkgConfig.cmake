@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by `cmake --install`: writes kepra_math_c99l.pc for the prefix being
 # installed to.  Directories given relative are taken below the prefix, as
 # GNUInstallDirs does; absolute ones are used as they are.

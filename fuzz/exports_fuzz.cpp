@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: reads pairs of raw 80-bit values (10 bytes each, the memory
 // layout of long double) and calls every export on them, checking what must
 // hold for every argument:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the seed corpus of the fuzz target into a directory: one file per
 // argument x, each holding the pairs (x, y) for a few y, in the raw 10-byte
 // encoding the target reads.

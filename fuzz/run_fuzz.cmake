@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A short fuzz run for the test suite: a fresh corpus directory grown from
 # the seeds, SECONDS of fuzzing, and a failure if the target found anything.
 file(REMOVE_RECURSE ${WORK})

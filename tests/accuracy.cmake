@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kepra_measure_accuracy: the dense accuracy measurement behind the bounds of
 # the accuracy tests and the README's table.  Built with the tests, run by
 # hand (it takes minutes on every core), not by ctest:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_acoshl: the domain and the reports, the branch taken at each
 // threshold (checked against the formula of each side written out), and
 // accuracy against MPFR over every branch.

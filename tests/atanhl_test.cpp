@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_atanhl: the domain, the overflow at and next to +-1, the branch
 // taken at each threshold (checked against the formula of each side written
 // out), and accuracy against MPFR over every branch.

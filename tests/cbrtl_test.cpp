@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_cbrtl: the special values, odd symmetry, the iteration's last bits
 // against the method written out step by step, both forms of the Halley
 // step, subnormal arguments, and accuracy against MPFR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_copysignl: the sign bit of y on x, every other bit of x kept (NaN
 // payloads included), and errno never touched.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formula of each approximation interval of erf and erfc, evaluated
 // straight through, and a walk that compares an export with one of them.
 // The coefficients are transcribed here a second time from their decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_erfcl: special values, the interval each argument takes (compared
 // bit for bit with a straight evaluation of the interval's formula), the
 // reflection for negative arguments, the underflowing tail and accuracy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_erfl: special values, which formula each range uses (compared bit
 // for bit with a straight evaluation of it), subnormal results, and accuracy
 // against MPFR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_expm1l: the reports at the ends of the range, the branch taken at
 // each threshold, the rational branch against its formula written out bit
 // for bit, and accuracy against MPFR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_fmaxl and kepra_fminl: the larger or smaller argument, NaNs passed
 // over in either position (two NaNs give the second), x returned when the
 // two compare equal (signed zeros), errno never touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six classification functions of kepra::math::tr1 over every class of
 // the 80-bit format and its boundaries, from the raw encodings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Whole-library guarantees: load-time initialisation, errno across loading,
 # concurrent first calls, and no allocation.
 set(KEPRA_GUARANTEES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/guarantees)

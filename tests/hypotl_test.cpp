@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_hypotl: the special values, the overflow reports (infinite
 // arguments and an overflowing result of finite ones), the formula bit for
 // bit, and accuracy against MPFR.

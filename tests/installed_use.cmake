@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The library as its users get it: `cmake --install` into a fresh prefix
 # inside the build tree, then programs built against that prefix alone, once
 # with pkg-config and plain compiler calls, once with find_package.  The

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kepra-eval from the outside: good calls with each way of writing an
 # argument, and every kind of bad input (one line on stderr, exit status 2).
 if(NOT TARGET kepra-eval)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_lgammal: the exact zeros, the poles, the tiny and huge arguments and
 // their reports, and accuracy against MPFR (absolute error next to the zeros
 // at 1 and 2, where log|Gamma| has no relative accuracy to keep).

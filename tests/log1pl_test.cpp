@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_log1pl: the domain and pole reports around -1, the values passed to
 // the platform unchanged, and accuracy against MPFR.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_lroundl and kepra_llroundl: rounding to nearest, halfway away from
 // zero, converted to long and long long.  Both ends of the 64-bit range are
 // accepted; beyond them, and for NaN and the infinities, ERANGE and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_nextafterl and kepra_nexttowardl: one step from x toward y.
 //
 // Every case is run through both exports, which must agree in value and

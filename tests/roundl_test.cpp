@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_roundl: rounding to nearest with halfway cases away from zero, +0
 // for every |x| < 0.5, the substitutes for non-finite arguments, and
 // agreement with MPFR's exact rounding.

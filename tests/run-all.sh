@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the test suite needs, then builds and runs it: the release
 # build, the AddressSanitizer + UBSan build, the ThreadSanitizer build, a
 # build of the benchmarks, and a short libFuzzer run of every export.

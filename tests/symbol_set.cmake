@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The library shows exactly its exports to the dynamic linker, and its soname.
 # The binutils tools are used whatever the compiler, for their output format.
 find_program(KEPRA_BINUTILS_NM nm REQUIRED)

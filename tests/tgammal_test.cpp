@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_tgammal: the integers, the poles, the edges of each range and the
 // reports there, and accuracy against MPFR.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_truncl: truncation toward zero, signed zeros kept, the substitutes
 // for non-finite arguments, and agreement with MPFR's exact truncation.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra-eval: evaluates one export of libkepra_math_c99l at arguments given
 // exactly, and shows the result bit for bit together with its errno effect.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixed-size array whose index operator checks the index.  It holds
 // constant tables (the factorials), so it is an aggregate that the compiler
 // fills at build time.  A bad index is a fault of the library, never of the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * libkepra_math_c99l: C99/TR1 special functions in long double (x87 80-bit).
  *

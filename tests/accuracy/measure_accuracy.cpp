@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_measure_accuracy: the largest error of every export with a rounded
 // result, against a 256-bit MPFR reference, over each range that its
 // accuracy test holds to a bound, sampled far more densely than the test

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kepra_eval_case(NAME [EVAL program] EXIT code ARGS arg... STDOUT regex...
 #                 [STDERR regex])
 # registers the ctest test NAME: kepra-eval run with ARGS must exit with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs kepra-eval for one case written by kepra_eval_case and checks its exit
 # status, stdout and stderr.  -DEVAL=program -DCASE=case file
 cmake_policy(VERSION 3.25)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every unit of the library carries the load-time initializers it must
 # construct, and no others: the Lanczos initializer in every unit, expm1 in
 # asinhl and expm1l, erf in erfcl and erfl, lgamma in lgammal, the minimum

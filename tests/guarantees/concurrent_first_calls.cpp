@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads make the first calls of every export at once, right after the
 // library is loaded, and must see exactly what a single thread sees: the
 // same result bits and the same errno, on every call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the library leaves errno as it was: with errno preset, dlopen
 // runs the library's load-time initializers and errno still holds the
 // preset value afterwards.  The traced build shows that the initializers did

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that loads the library and calls nothing finds errno as a
 // program without the library does: zero at the start of main.  Built twice,
 // linked with the library and without it, so that a failure of the second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library with the same dependencies as the math library and no work at
 // load time: the baseline for what dlopen itself does to errno.
 #include <cmath>

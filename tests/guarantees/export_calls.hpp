@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every export of the library, called the way a user calls it, over a fixed
 // spread of arguments: the special values, the boundaries between the
 // branches of each function and ordinary values on both sides of them.

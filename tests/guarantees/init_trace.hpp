@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of what the load-time initializers evaluated, kept by the
 // traced build of the library (see init_trace_recorder.cpp).
 #ifndef KEPRA_TESTS_GUARANTEES_INIT_TRACE_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Receives the reports of the load-time initializers of the traced library
 // build.  It runs while the library is being loaded, so it keeps its record
 // in fixed storage and allocates nothing; it lives in a library of its own,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load-time initializers, seen through the traced build of the library:
 // each family's initializer runs exactly once, while the library is loaded,
 // and evaluates its functions at the fixed arguments, in order.  Nothing in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library allocates nothing: neither while it is loaded (its load-time
 // initializers) nor in any call, first calls included.
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C99 program using the installed library: every C export, through the
    installed header only.  argv[1] is the prefix the library must be loaded
    from. */

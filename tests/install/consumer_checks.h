@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Checks shared by the programs that use the installed library: one call of
    each C export with a result known independently (exact values, or the
    true value to 40 digits with a tolerance of a few units in the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++17 program using the installed library: the 20 C exports and the six
 // classification templates of kepra::math::tr1.  argv[1] is the prefix the
 // library must be loaded from.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures, builds and runs the consumer project against the installed
 # prefix through find_package(KepraMathC99l).
 # -DPREFIX -DWORK_DIR -DSOURCE_DIR -DVERSION -DGENERATOR -DMAKE_PROGRAM -DCC -DCXX

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a fresh prefix and checks that everything a
 # user needs is in place.
 # -DBUILD_DIR -DPREFIX -DLIBDIR -DINCLUDEDIR -DSOURCE_HEADER -DSONAME

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the consumer programs against the installed prefix with nothing but
 # what pkg-config reports, then runs them.
 # -DPREFIX -DLIBDIR -DWORK_DIR -DSOURCE_DIR -DVERSION -DPKG_CONFIG -DCC -DCXX

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error reports and the final result check, under the policies of the
 // exports: every kind's errno value and substitute, the rounding substitutes
 // for each target type, and which results checked_narrowing_cast reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gamma family's internals: every coefficient of the Lanczos sums and
 // every factorial recomputed with MPFR and compared bit for bit, the sums'
 // own properties, sinpx and the parity test at all magnitudes, the sign

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // itrunc, the truncating conversion to int used to index the factorial
 // table, under the policy its callers use; and trunc, which it builds on,
 // giving the same results and errno under both policies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Precision limits, constants, the polynomial and rational schemes, and the
 // platform layer: exact encodings, the order of every rounded step, and
 // errno left alone by every platform call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mpfr_reference.hpp"
 
 #include <cmath>

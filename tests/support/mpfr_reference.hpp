@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accuracy against MPFR: errors in units in the last place of the 64-bit
 // significand, measured against a 256-bit reference value.
 #ifndef KEPRA_TESTS_SUPPORT_MPFR_REFERENCE_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accuracy sweeps built on sweep1: a table of ranges with their bounds, and
 // sweeps over arguments that a sweep in x cannot resolve, such as x = 1 + y
 // for small y, where y is sampled log-uniformly and mapped to x.

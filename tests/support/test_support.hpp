@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers for the test suite: raw 80-bit encodings, bit-exact
 // comparison, and calls observed with an errno sentinel.
 #ifndef KEPRA_TESTS_SUPPORT_TEST_SUPPORT_HPP

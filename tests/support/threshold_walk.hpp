@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the branch taken on each side of a threshold.  A wrong branch is
 // often still accurate, so accuracy sweeps do not see a moved threshold;
 // comparing bit for bit with the formula of each side does, wherever the two

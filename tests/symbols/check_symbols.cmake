@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The shared library's dynamic symbol table must define exactly the exports
 # the version script lists, each bound to the script's version node, and the
 # library must carry the expected soname.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mathematical constants: the long double nearest to each.
 #ifndef KEPRA_MATH_CONSTANTS_CONSTANTS_HPP
 #define KEPRA_MATH_CONSTANTS_CONSTANTS_HPP

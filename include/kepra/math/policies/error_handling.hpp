@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Error reports and the final result check.
 //
 // A report sets errno (EDOM for domain and pole errors, ERANGE for the rest)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The policy type: a compile-time list of settings that selects what each
 // kind of error does, whether float/double arguments are promoted, and the
 // precision an iteration is asked to reach.  It carries no data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // acosh(x), x >= 1.
 //
 // Method, with y = x - 1, rE = 2^-31.5 (root_epsilon):

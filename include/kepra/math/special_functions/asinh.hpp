@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // asinh(x).
 //
 // Method, with rE = 2^-31.5 (root_epsilon) and f4 = 2^-15.75

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // atanh(x), -1 <= x <= 1.
 //
 // Method, with rE = 2^-31.5 (root_epsilon), f4 = 2^-15.75

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cbrt(z), the real cube root.
 //
 // Method: split |z| = m 2^e with 0.5 <= m < 1; a polynomial P(m) guesses

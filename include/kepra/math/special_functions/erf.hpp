@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // erf(z) = 2/sqrt(pi) * integral from 0 to z of e^(-t^2) dt, and
 // erfc(z) = 1 - erf(z), for a 64-bit significand.
 //

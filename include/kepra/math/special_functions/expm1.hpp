@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // expm1(x) = e^x - 1, accurate near 0.
 //
 // Method, by |x|:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Classification of long double values.  These use the processor's own
 // comparisons and classification; no bit access and no errno.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_FPCLASSIFY_HPP

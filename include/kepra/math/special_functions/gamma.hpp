@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gamma function and the logarithm of its absolute value.
 //
 // tgamma(z):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hypot(x, y) = sqrt(x^2 + y^2) without forming the squares.
 //
 // Method: with |x| >= |y| after ordering, x sqrt((y/x)^2 + 1); when

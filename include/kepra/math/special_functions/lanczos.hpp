@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lanczos approximation of the gamma function fitted for a 64-bit
 // significand: 17 terms, g = 12.2252227365970611572265625.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // log1p(x) = ln(1 + x), accurate for small x.
 //
 // The domain and the pole are checked here and reported through the policy;

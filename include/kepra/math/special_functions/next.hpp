@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The neighbours of a long double: float_next (the next value above),
 // float_prior (the next below) and nextafter (one step from x toward y).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding to the nearest integer, halfway cases away from zero, in long
 // double (round) and as a conversion to long and long long (lround,
 // llround).

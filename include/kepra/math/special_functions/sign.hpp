@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sign bit: read, flip, copy.  The sign is changed by editing the bits, never
 // by arithmetic, so zeros, infinities and NaN payloads keep every other bit.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_SIGN_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sqrt1pm1(x) = sqrt(1 + x) - 1, accurate near 0.
 //
 // Away from 0 (|x| > 0.75) the direct form loses nothing.  Nearer 0 the

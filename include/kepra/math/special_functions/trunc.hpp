@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Truncation toward zero, in long double and as a conversion to int.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_TRUNC_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_TRUNC_HPP

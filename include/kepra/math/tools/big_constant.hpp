@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coefficients are written twice, as a long double literal and as the decimal
 // text they were fitted as, so that a reader can check each one.  The value
 // used is the literal, which the compiler rounds to the nearest long double.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-wide switches shared by every header of the library.
 #ifndef KEPRA_MATH_TOOLS_CONFIG_HPP
 #define KEPRA_MATH_TOOLS_CONFIG_HPP

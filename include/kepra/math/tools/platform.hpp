@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one door to the platform's math library.
 //
 // The platform's long double functions write errno on their own in places

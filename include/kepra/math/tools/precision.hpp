@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Precision limits of long double (64-bit significand, 15-bit exponent).
 // Written as hex floats so that every bit can be checked against the format.
 #ifndef KEPRA_MATH_TOOLS_PRECISION_HPP

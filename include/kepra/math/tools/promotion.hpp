@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Result type of a function from its argument types.  Integers count as
 // double; the widest floating type wins.  Every function of this library is
 // instantiated for long double only, where the result is long double.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Evaluation of polynomials and rational functions with fixed coefficient
 // arrays, a[0] the constant term.  Only the sizes the approximations use are
 // provided: polynomials of 6 to 9 coefficients, rationals of 17.

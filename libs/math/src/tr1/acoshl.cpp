@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_acoshl: inverse hyperbolic cosine.
 #include "c_policy.hpp"
 

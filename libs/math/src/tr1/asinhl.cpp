@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_asinhl: inverse hyperbolic sine.
 #include "c_policy.hpp"
 

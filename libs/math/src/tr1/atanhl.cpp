@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_atanhl: inverse hyperbolic tangent.
 #include "c_policy.hpp"
 

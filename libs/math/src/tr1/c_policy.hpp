@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The policy of every export and the thin c_policies wrappers between the
 // exported C functions and the policy-based entry functions.  Every unit of
 // the library includes this header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_cbrtl: real cube root.
 #include "c_policy.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_copysignl: x with the sign bit of y.  Bit editing only, no policy:
 // errno is never touched.
 #include "c_policy.hpp"

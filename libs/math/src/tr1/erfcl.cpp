@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_erfcl: the complementary error function erfc(x) = 1 - erf(x).
 #include "c_policy.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_erfl: the error function erf(x).
 #include "c_policy.hpp"
 

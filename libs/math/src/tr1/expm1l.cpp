@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_expm1l: e^x - 1.
 #include "c_policy.hpp"
 

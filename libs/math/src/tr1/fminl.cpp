@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_fminl: the smaller of x and y, a NaN argument passed over.
 //
 // NaNs are tested first, x before y, so two NaNs give y.  When x == y (also

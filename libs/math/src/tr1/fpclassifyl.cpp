@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six classification templates of kepra::math::tr1, instantiated and
 // exported for long double.  No policy: none of them touches errno.
 #include "c_policy.hpp"

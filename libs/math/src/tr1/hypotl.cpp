@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_hypotl: sqrt(x^2 + y^2) without overflow of the squares.
 #include "c_policy.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_lgammal: log|Gamma(x)|.
 #include "c_policy.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_llroundl: x rounded to the nearest integer, halfway cases away from
 // zero, as long long.
 #include "c_policy.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_log1pl: ln(1 + x).
 #include "c_policy.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_lroundl: x rounded to the nearest integer, halfway cases away from
 // zero, as long.
 #include "c_policy.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_nextafterl: the next representable value from x toward y.
 #include "c_policy.hpp"
 

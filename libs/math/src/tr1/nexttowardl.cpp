@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_nexttowardl: with a long double direction this is nextafter, through
 // the same wrapper.
 #include "c_policy.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_roundl: x rounded to the nearest integer, halfway cases away from zero.
 #include "c_policy.hpp"
 

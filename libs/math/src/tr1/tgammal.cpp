@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_tgammal: Gamma(x).
 #include "c_policy.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kepra_truncl: x truncated toward zero.
 #include "c_policy.hpp"
 

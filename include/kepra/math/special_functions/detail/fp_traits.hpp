@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bit access to the 80-bit extended format.
 //
 // Memory layout (little-endian, 10 bytes): bytes 0-7 the 64-bit significand

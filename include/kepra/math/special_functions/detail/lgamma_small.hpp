@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // log Gamma(z) for root_epsilon <= z < 15, the variant fitted for a 64-bit
 // significand.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // k! for k = 0 to 170, each the exact factorial rounded once to the 64-bit
 // significand; a running product of rounded values would differ in the last
 // bits in 141 of the entries, from 27! on.  Written as the significand in hex

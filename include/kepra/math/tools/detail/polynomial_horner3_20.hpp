@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed-size polynomial bodies: two Horner chains in x^2, one over the even
 // coefficients and one over the odd ones, joined as E + O*x.  The chains are
 // independent, so they overlap in the pipeline; the order of every rounded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed-size rational body for 17 coefficients: plain Horner in x when
 // x <= 1, and in 1/x otherwise.  The reversed form multiplies numerator and
 // denominator by x^-16, so large arguments neither overflow nor lose the
