@@ -20,6 +20,9 @@ set(CPACK_COMPONENTS_ALL runtime dev tools)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The programs' use of the library is found in the build tree (the runtime
+# package is another component); the dependency on it is stated below.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
 # Dependencies between the packages are on the same version.
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
@@ -29,7 +32,7 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 # Programs built against one version run with any later one of the same
 # soname: the shlibs file says so, and the symbols file says from which
 # version each export exists.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 configure_file(${PROJECT_SOURCE_DIR}/abi/libkepra_math_c99l.symbols
                ${PROJECT_BINARY_DIR}/debian-runtime/symbols COPYONLY)
