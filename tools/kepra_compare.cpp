@@ -114,6 +114,7 @@ struct difference {
 
 struct tally {
   std::atomic<std::uint64_t> count{0};
+  std::atomic<long long> most_ulps{0};  // largest |new - old| of real results
   std::mutex m;
   std::vector<difference> first;  // the lowest indices, at most `show`
 };
@@ -240,6 +241,13 @@ void run_mode(const options& o, const library& a, const library& b,
         observation rb = call(kind, b.fns[e], b.errno_location, in);
         if (same(ra, rb)) continue;
         t.count.fetch_add(1);
+        long long u = 0;
+        if (ulps_between(kind, ra, rb, &u)) {
+          u = u < 0 ? -u : u;
+          long long seen = t.most_ulps.load();
+          while (u > seen && !t.most_ulps.compare_exchange_weak(seen, u)) {
+          }
+        }
         std::lock_guard<std::mutex> lock(t.m);
         t.first.push_back({i, in, ra, rb});
         std::sort(t.first.begin(), t.first.end(),
@@ -289,16 +297,24 @@ int main(int argc, char** argv) {
       const export_info& x = exports()[o.selected[s]];
       const std::uint64_t n = tallies[s].count.load();
       all_differences += n;
-      std::printf("%-30s %12llu differences in %llu calls (%zu fixed + %llu random)\n", x.name,
+      std::printf("%-30s %12llu differences in %llu calls (%zu fixed + %llu random)", x.name,
                   static_cast<unsigned long long>(n),
                   static_cast<unsigned long long>(fixed[s].size() + o.random), fixed[s].size(),
                   static_cast<unsigned long long>(o.random));
+      const long long most = tallies[s].most_ulps.load();
+      if (most > 0) std::printf(", up to %lld ulps", most);
+      std::printf("\n");
       for (const difference& d : tallies[s].first) {
         const bool is_fixed = d.index < fixed[s].size();
-        std::printf("    %s #%llu: %s\n      old: %s\n      new: %s\n", is_fixed ? "fixed" : "random",
+        long long u = 0;
+        char ulps[48] = "";
+        if (ulps_between(x.kind, d.old_result, d.new_result, &u) && u != 0)
+          std::snprintf(ulps, sizeof ulps, "%+lld ulps", u);
+        std::printf("    %s #%llu: %s\n      old: %s\n      new: %s%s%s\n",
+                    is_fixed ? "fixed" : "random",
                     static_cast<unsigned long long>(is_fixed ? d.index : d.index - fixed[s].size()),
                     describe_args(x.kind, d.in).c_str(), describe(x.kind, d.old_result).c_str(),
-                    describe(x.kind, d.new_result).c_str());
+                    describe(x.kind, d.new_result).c_str(), *ulps ? "; " : "", ulps);
       }
     }
   }

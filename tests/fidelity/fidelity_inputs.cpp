@@ -438,6 +438,21 @@ std::string describe_args(shape kind, args a) {
   return s;
 }
 
+bool ulps_between(shape kind, const observation& old_result, const observation& new_result,
+                  long long* d) {
+  if (kind != shape::real1 && kind != shape::real2) return false;
+  long double a = 0, b = 0;
+  std::memcpy(&a, old_result.bytes, 10);
+  std::memcpy(&b, new_result.bytes, 10);
+  if (a != a || b != b) return false;
+  const i128 limit = static_cast<i128>(1) << 62;
+  i128 k = key(b) - key(a);
+  if (k > limit) k = limit;
+  if (k < -limit) k = -limit;
+  *d = static_cast<long long>(k);
+  return true;
+}
+
 std::vector<args> fixed_inputs(int e) {
   const std::string name = table[e].name;
   std::vector<args> out;
