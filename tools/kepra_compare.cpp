@@ -9,7 +9,7 @@
 //     --exports a,b,...   only these (erfl, kepra_erfl, isnan, ...; default all)
 //     --random N          random inputs per export (default 1000000)
 //     --seed S            seed of the random inputs (default 1)
-//     --threads T         worker threads (default: all processors)
+//     --threads T         worker threads (default: the processors it may use)
 //     --round MODE        nearest, upward, downward, towardzero or all (default nearest)
 //     --precision P       x87 precision control: 24, 53 or 64 (default 64)
 //     --ftz, --daz        set MXCSR flush-to-zero, denormals-are-zero
@@ -24,6 +24,7 @@
 #endif
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
@@ -197,7 +198,14 @@ bool parse(int argc, char** argv, options& o, std::vector<std::string>& files) {
   if (o.selected.empty())
     for (int e = 0; e < static_cast<int>(exports().size()); ++e) o.selected.push_back(e);
   if (o.rounds.empty()) o.rounds.emplace_back("nearest", FE_TONEAREST);
-  if (o.threads == 0) o.threads = std::max(1u, std::thread::hardware_concurrency());
+  if (o.threads == 0) {
+    // The processors this process may run on (taskset), not all there are.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    o.threads = sched_getaffinity(0, sizeof set, &set) == 0
+                    ? static_cast<unsigned>(CPU_COUNT(&set))
+                    : std::max(1u, std::thread::hardware_concurrency());
+  }
   return files.size() == 2;
 }
 
