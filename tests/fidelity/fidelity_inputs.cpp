@@ -141,8 +141,8 @@ long double draw(rng& r, const interval& iv, bool by_value) {
 long double raw_draw(rng& r) {
   std::uint64_t a = r.next(), b = r.next();
   std::uint16_t se = static_cast<std::uint16_t>(a);
-  // One in four with the exponent of the zeros and subnormals, one in four
-  // with that of the infinities and NaNs: rare in uniform bits.
+  // One in eight with the exponent of the zeros and subnormals, one in
+  // eight with that of the infinities and NaNs: rare in uniform bits.
   switch ((a >> 16) & 7) {
     case 0: se &= 0x8000; break;
     case 1: se |= 0x7FFF; break;
@@ -168,8 +168,8 @@ plan plan_of(const std::string& name) {
   plan p;
   auto& t = p.thresholds;
   auto& iv = p.intervals;
-  // Points every real function meets: the ends of the range and the values
-  // the initializers and tables use.
+  // Points every real function meets: zero, the ends of the range and the
+  // small powers of two around 1.
   t = {0.0L, tiny, min, max, 0.5L, 1.0L, 2.0L};
   if (name == "kepra_acoshl") {
     t.insert(t.end(), {1 + root_eps, 1.5L, 1 / root_eps});
