@@ -689,11 +689,12 @@ void print_reference(const evaluation& e) {
 void print_usage(std::FILE* to) {
   std::fprintf(
       to,
-      "usage: %s [--verbose] [--ref] FUNCTION ARG [ARG]   evaluate one function\n"
-      "       %s [--ref] - | --batch    evaluate the lines FUNCTION ARG [ARG] of stdin\n"
-      "       %s --list                 list the functions and their signatures\n"
-      "       %s --version              print the version of libkepra_math_c99l\n"
-      "       %s --help                 show this text\n"
+      "usage: %s FUNCTION ARG [ARG]   evaluate one function of libkepra_math_c99l\n"
+      "       %s [--verbose] [--ref] FUNCTION ARG [ARG]\n"
+      "       %s [--ref] - | --batch  evaluate the lines FUNCTION ARG [ARG] of stdin\n"
+      "       %s --list               list the functions and their signatures\n"
+      "       %s --version            print the version of libkepra_math_c99l\n"
+      "       %s --help               show this text\n"
       "\n"
       "FUNCTION is a name from the list (erf, tgamma, nextafter, isnan, ...), the C\n"
       "name (erfl) or the exported name (kepra_erfl, kepra::math::tr1::isnan).\n"
@@ -714,7 +715,7 @@ void print_usage(std::FILE* to) {
       "on stdout and 'line N: message' on stderr.\n"
       "Exit status: 0 when all went well, 2 for a usage error or a bad line, 1 when\n"
       "writing the output failed.\n",
-      program, program, program, program, program);
+      program, program, program, program, program, program);
 }
 
 void print_list() {
@@ -750,12 +751,14 @@ int finish_output(int status) {
 // ---------------------------------------------------------------------------
 // Batch mode
 
-// Appends the hex float form of x, or its raw encoding where it has no value.
+// Appends the hex float form of x; the raw encoding where that has no value
+// or, for a NaN, where it would hide the payload of any but the default NaN.
 void append_hex(std::string& out, long double x) {
   char hex[48];
   hex_text(x, hex);
-  if (hex[0] == '(') {
-    const encoding e = to_encoding(x);
+  const encoding e = to_encoding(x);
+  const bool other_nan = std::isnan(x) && e.sig != 0xc000000000000000ULL;
+  if (hex[0] == '(' || other_nan) {
     std::snprintf(hex, sizeof hex, "0x%04x:%016llx", static_cast<unsigned>(e.se),
                   static_cast<unsigned long long>(e.sig));
   }
@@ -797,10 +800,10 @@ const char* errno_name(int err, char (&buffer)[16]) {
   return buffer;
 }
 
-// One input line, without its line end: one output line.  False for a bad
-// line, which is also reported on stderr.
-bool run_line(char* line, std::size_t length, long long number, bool with_reference,
-              std::string& out) {
+// One input line, without its line end: one output line in out.  False for
+// a bad line, with the reason in message.
+bool run_line(char* line, std::size_t length, bool with_reference, std::string& out,
+              std::string& message) {
   // A NUL byte would cut a word short without a trace.
   const bool has_nul = std::memchr(line, '\0', length) != nullptr;
   const char* words[4];
@@ -818,7 +821,6 @@ bool run_line(char* line, std::size_t length, long long number, bool with_refere
   }
   out.clear();
   evaluation e;
-  std::string message;
   bool good = false;
   if (has_nul)
     message = "the line holds a NUL byte";
@@ -829,7 +831,6 @@ bool run_line(char* line, std::size_t length, long long number, bool with_refere
   if (!good) {
     for (int i = 0; i < count; ++i) out += shown(words[i]) + '\t';
     out += "error\n";
-    std::fprintf(stderr, "%s: line %lld: %s\n", program, number, message.c_str());
     return false;
   }
   evaluate(&e);
@@ -866,13 +867,20 @@ int run_batch(bool with_reference) {
   std::size_t capacity = 0;
   long long number = 0;
   bool all_good = true;
-  std::string out;
+  std::string out, message;
   for (ssize_t n; (n = getline(&line, &capacity, stdin)) != -1;) {
     std::size_t length = static_cast<std::size_t>(n);
     if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
     if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
-    all_good = run_line(line, length, ++number, with_reference, out) && all_good;
+    ++number;
+    const bool good = run_line(line, length, with_reference, out, message);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) break;
+    if (!good) {
+      all_good = false;
+      // On a terminal the message then follows the line it is about.
+      if (std::fflush(stdout) != 0) break;
+      std::fprintf(stderr, "%s: line %lld: %s\n", program, number, message.c_str());
+    }
   }
   std::free(line);
   if (std::ferror(stdin)) {
