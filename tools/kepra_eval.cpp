@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kepra/math_c99l.h"
 
@@ -562,7 +563,7 @@ const reference_entry references[] = {
 // exact = 0.1xxx * 2^e, at least 2^-16445), as the accuracy tests count it.
 double ulp_error(long double got, mpfr_srcptr exact) {
   if (mpfr_nan_p(exact)) return std::isnan(got) ? 0.0 : INFINITY;
-  if (std::isnan(got)) return NAN;
+  if (std::isnan(got)) return INFINITY;
   if (mpfr_inf_p(exact) || std::isinf(got))
     return std::isinf(got) && mpfr_inf_p(exact) && (got > 0) == (mpfr_sgn(exact) > 0) ? 0.0
                                                                                        : INFINITY;
@@ -806,28 +807,24 @@ bool run_line(char* line, std::size_t length, bool with_reference, std::string& 
               std::string& message) {
   // A NUL byte would cut a word short without a trace.
   const bool has_nul = std::memchr(line, '\0', length) != nullptr;
-  const char* words[4];
-  int count = 0;
-  bool too_many = false;
+  static std::vector<const char*> words;
+  words.clear();
   for (char* p = line; !has_nul && *p;) {
     while (*p == ' ' || *p == '\t') *p++ = '\0';
     if (!*p) break;
-    if (count == 4) {
-      too_many = true;
-      break;
-    }
-    words[count++] = p;
+    words.push_back(p);
     while (*p && *p != ' ' && *p != '\t') ++p;
   }
+  const int count = static_cast<int>(words.size());
   out.clear();
   evaluation e;
   bool good = false;
   if (has_nul)
     message = "the line holds a NUL byte";
-  else if (too_many)
+  else if (count > 3)
     message = "more than three words (FUNCTION ARG [ARG])";
   else
-    good = prepare(words, count, &e, &message);
+    good = prepare(words.data(), count, &e, &message);
   if (!good) {
     for (int i = 0; i < count; ++i) out += shown(words[i]) + '\t';
     out += "error\n";
