@@ -61,3 +61,37 @@ function(kepra_man_example page)
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:man_example_${id}>
             -DEXPECTED=${dir}/${id}.expected -P ${KEPRA_MAN_EXAMPLE_DRIVER})
 endfunction()
+
+# kepra_man_shell_examples(page tool_dir): registers man.example.<page>,
+# which runs each command of the page's EXAMPLES ("$ command" on the first
+# line of an .EX block) with bash, kepra-eval taken from tool_dir, and
+# compares what it prints (stdout and stderr as a terminal shows them, tabs
+# expanded) with the lines that follow the command on the page.
+set(KEPRA_MAN_SHELL_DRIVER ${CMAKE_CURRENT_LIST_DIR}/run_shell_examples.cmake)
+
+function(kepra_man_shell_examples page tool_dir)
+  file(READ ${page} text)
+  string(FIND "${text}" "\n.SH EXAMPLES\n" begin)
+  string(SUBSTRING "${text}" ${begin} -1 text)
+  set(cases)
+  set(index 0)
+  while(TRUE)
+    string(FIND "${text}" ".EX\n$ \\fB" begin)
+    if(begin EQUAL -1)
+      break()
+    endif()
+    math(EXPR begin "${begin} + 4")
+    string(SUBSTRING "${text}" ${begin} -1 text)
+    kepra_man_block(block "${text}" "")
+    math(EXPR index "${index} + 1")
+    get_filename_component(name ${page} NAME)
+    string(MAKE_C_IDENTIFIER "${name}_${index}" id)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/examples/${id}.expected
+         CONTENT "${block}" @ONLY)
+    list(APPEND cases ${CMAKE_CURRENT_BINARY_DIR}/examples/${id}.expected)
+    string(SUBSTRING "${text}" 1 -1 text)
+  endwhile()
+  add_test(NAME man.example.${name}
+    COMMAND ${CMAKE_COMMAND} "-DCASES=${cases}" -DTOOL_DIR=${tool_dir}
+            -P ${KEPRA_MAN_SHELL_DRIVER})
+endfunction()
