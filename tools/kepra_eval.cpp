@@ -306,7 +306,7 @@ const char* hex_float_problem(const char* text) {
     ++p;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
-    // Beyond a million the value is out of range whatever the digits.
+    // Past a billion the value is out of range, whatever the digits.
     for (; *p >= '0' && *p <= '9'; ++p)
       if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
     if (negative) exponent = -exponent;
