@@ -68,8 +68,8 @@ def binary_sample(name, seed):
         # Ordinary, widely different and near-overflow magnitudes.
         y[:q] = x[:q] * in_range(rng, q, 0.5, 2)
         y[q:2 * q] = x[q:2 * q] * in_range(rng, q, 1e-30, 1e30, "log")
-        x[2 * q:3 * q] = in_range(rng, q, "7e4931", "1.19e4932")
-        y[2 * q:3 * q] = in_range(rng, q, "1e4931", "1.19e4932")
+        x[2 * q:3 * q] = in_range(rng, q, "7e4931", "1.18e4932")
+        y[2 * q:3 * q] = in_range(rng, q, "1e4931", "1.18e4932")
     else:
         # Towards itself, away by little and much, and the infinities.
         y[:q] = x[:q]
