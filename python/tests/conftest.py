@@ -26,6 +26,10 @@ def loaded_library_path():
 
 LIB = ctypes.CDLL(loaded_library_path(), use_errno=True)
 
+
+def pytest_report_header():
+    return f"kepra_math: {_ufuncs.__file__}\nlibrary: {loaded_library_path()}"
+
 UNARY = ["erf", "erfc", "tgamma", "lgamma", "expm1", "log1p",
          "acosh", "asinh", "atanh", "cbrt"]
 BINARY = ["hypot", "nextafter"]
