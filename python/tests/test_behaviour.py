@@ -21,21 +21,22 @@ INF, NAN = LD("inf"), LD("nan")
 # One case per function and kind of report, from the library's error table.
 REPORTED = [
     ("tgamma", (0,), INVALID), ("tgamma", (-3,), INVALID), ("tgamma", (-INF,), INVALID),
-    ("tgamma", (1800,), OVERFLOW), ("tgamma", (-1800.5,), UNDERFLOW),
+    ("tgamma", (-0.0,), INVALID), ("tgamma", (1800,), OVERFLOW), ("tgamma", (INF,), OVERFLOW),
+    ("tgamma", (TINY,), OVERFLOW), ("tgamma", (-TINY,), OVERFLOW), ("tgamma", (-1800.5,), UNDERFLOW),
     ("tgamma", (-1760.5,), UNDERFLOW),
-    ("lgamma", (0,), INVALID), ("lgamma", (-2,), INVALID), ("lgamma", (-INF,), INVALID),
+    ("lgamma", (0,), INVALID), ("lgamma", (-0.0,), INVALID), ("lgamma", (-2,), INVALID), ("lgamma", (-INF,), INVALID),
     ("lgamma", (INF,), OVERFLOW), ("lgamma", (MAX,), OVERFLOW),
     ("erf", (TINY,), UNDERFLOW), ("erf", (-TINY * 1000,), UNDERFLOW),
     ("erfc", (106.6,), UNDERFLOW),
     ("expm1", (11356,), OVERFLOW), ("expm1", (INF,), OVERFLOW), ("expm1", (-TINY,), UNDERFLOW),
     ("log1p", (-2,), INVALID), ("log1p", (-INF,), INVALID), ("log1p", (-1,), OVERFLOW),
-    ("acosh", (0.5,), INVALID), ("acosh", (NAN,), INVALID), ("acosh", (INF,), OVERFLOW),
+    ("acosh", (0.5,), INVALID), ("acosh", (NAN,), INVALID), ("acosh", (-INF,), INVALID), ("acosh", (INF,), OVERFLOW),
     ("asinh", (NAN,), INVALID), ("asinh", (INF,), OVERFLOW), ("asinh", (-INF,), OVERFLOW),
     ("asinh", (TINY,), UNDERFLOW),
-    ("atanh", (2,), INVALID), ("atanh", (NAN,), INVALID), ("atanh", (1,), OVERFLOW),
+    ("atanh", (2,), INVALID), ("atanh", (NAN,), INVALID), ("atanh", (INF,), INVALID), ("atanh", (1,), OVERFLOW),
     ("atanh", (-1,), OVERFLOW), ("atanh", (-TINY,), UNDERFLOW),
     ("cbrt", (NAN,), INVALID),
-    ("hypot", (INF, NAN), OVERFLOW), ("hypot", (MAX, MAX), OVERFLOW),
+    ("hypot", (INF, NAN), OVERFLOW), ("hypot", (NAN, -INF), OVERFLOW), ("hypot", (MAX, MAX), OVERFLOW),
     ("nextafter", (NAN, 1), INVALID), ("nextafter", (1, NAN), INVALID),
     ("nextafter", (MAX, INF), OVERFLOW), ("nextafter", (-MAX, -INF), OVERFLOW),
 ]
@@ -46,7 +47,11 @@ SILENT = [
     ("erfc", (107,)), ("erfc", (1e4,)), ("erf", (NAN,)), ("erfc", (NAN,)),
     ("expm1", (-12000,)), ("expm1", (-INF,)), ("expm1", (NAN,)), ("log1p", (NAN,)),
     ("hypot", (NAN, 1)), ("cbrt", (INF,)), ("cbrt", (TINY,)), ("tgamma", (NAN,)),
-    ("lgamma", (1,)), ("lgamma", (2,)), ("nextafter", (0, 1)), ("nextafter", (TINY, 0)),
+    ("lgamma", (1,)), ("lgamma", (2,)), ("lgamma", (NAN,)), ("nextafter", (0, 1)),
+    ("nextafter", (TINY, 0)), ("nextafter", (INF, 0)), ("nextafter", (-INF, -INF)),
+    ("erf", (INF,)), ("erf", (-0.0,)), ("erfc", (-INF,)), ("erfc", (INF,)), ("log1p", (INF,)),
+    ("acosh", (1,)), ("asinh", (-0.0,)), ("atanh", (0,)), ("cbrt", (-0.0,)), ("cbrt", (-INF,)),
+    ("hypot", (TINY * 1000, TINY * 1000)), ("tgamma", (-1754.5,)),
 ]
 NAMES = {INVALID: "invalid", OVERFLOW: "overflow", UNDERFLOW: "underflow"}
 
