@@ -2,9 +2,10 @@
 """Builds the extension against libkepra_math_c99l.
 
 Two ways to find the library:
-- KEPRA_MATH_BUILD_DIR names a CMake build directory of the library; the
-  header comes from the source tree (KEPRA_MATH_INCLUDE_DIR, by default the
-  include/ directory next to this one);
+- KEPRA_MATH_BUILD_DIR names a CMake build directory of the library (an
+  absolute path); the header comes from the source tree
+  (KEPRA_MATH_INCLUDE_DIR, by default the include/ directory next to this
+  one), the generated version header from the build directory;
 - otherwise pkg-config's kepra_math_c99l (PKG_CONFIG_PATH for a prefix of
   one's own).
 Either way the extension gets a run path to the library's directory.
@@ -21,16 +22,25 @@ HERE = pathlib.Path(__file__).resolve().parent
 LIBRARY = "kepra_math_c99l"
 
 
+def shallowest_below(root, pattern):
+    found = sorted(root.rglob(pattern), key=lambda p: (len(p.parts), str(p)))
+    return found[0] if found else None
+
+
 def from_build_tree(build_dir):
-    build_dir = pathlib.Path(build_dir).resolve()
-    found = sorted(build_dir.rglob(f"lib{LIBRARY}.so"))
-    if not found:
+    build_dir = pathlib.Path(build_dir)
+    if not build_dir.is_absolute():
+        raise SystemExit(f"KEPRA_MATH_BUILD_DIR={build_dir} must be an absolute path")
+    library = shallowest_below(build_dir, f"lib{LIBRARY}.so")
+    if library is None:
         raise SystemExit(f"KEPRA_MATH_BUILD_DIR={build_dir}: no lib{LIBRARY}.so below it")
-    include = os.environ.get("KEPRA_MATH_INCLUDE_DIR", str(HERE.parent / "include"))
-    if not (pathlib.Path(include) / "kepra" / "math_c99l.h").is_file():
+    include = pathlib.Path(os.environ.get("KEPRA_MATH_INCLUDE_DIR", HERE.parent / "include"))
+    if not (include / "kepra" / "math_c99l.h").is_file():
         raise SystemExit(f"no kepra/math_c99l.h in {include} (set KEPRA_MATH_INCLUDE_DIR)")
-    libdir = str(min(found, key=lambda p: len(p.parts)).parent)
-    return [include], [libdir]
+    # The header's version macros are generated into the build tree.
+    generated = shallowest_below(build_dir, "kepra/math_c99l_version.h")
+    includes = [str(include)] + ([str(generated.parent.parent)] if generated else [])
+    return includes, [str(library.parent)]
 
 
 def pkg_config(*args):
