@@ -18,6 +18,8 @@ work=$build/python
 venv=$work/venv
 
 if [ -z "${KEPRA_MATH_BUILD_DIR:-}" ]; then
+  # Apart from the build-tree variant that KEPRA_MATH_BUILD_PYTHON keeps in venv.
+  venv=$work/venv-installed
   prefix=$work/prefix
   rm -rf "$prefix"
   cmake --install "$build" --prefix "$prefix" >/dev/null
