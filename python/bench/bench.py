@@ -52,7 +52,7 @@ def best_ns_per_element(fn, args, n, repeats):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--repeats", type=int, default=5)
+    parser.add_argument("--repeats", type=int, default=9)
     parser.add_argument("--markdown", action="store_true")
     opts = parser.parse_args()
     rng = np.random.default_rng(1)

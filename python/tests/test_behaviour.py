@@ -182,7 +182,8 @@ def test_reduce_over_binary():
 
 @pytest.mark.parametrize("dtype", [np.float64, np.float32, np.int64, np.int32, np.uint64, np.bool_])
 def test_real_inputs_cast_to_longdouble(dtype):
-    x = np.arange(-5, 40, dtype=np.int64).astype(dtype)
+    # Long enough for NumPy to cast in several buffers.
+    x = np.tile(np.arange(-5, 40, dtype=np.int64), 500).astype(dtype)
     with np.errstate(all="ignore"):
         got = km.tgamma(x)
         want = km.tgamma(x.astype(LD))

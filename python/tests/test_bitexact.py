@@ -11,6 +11,7 @@ from conftest import (BINARY, LD, c_reference, expected_reports, in_range,
 
 ints = np.arange(1, 201, dtype=LD)
 TINY = np.finfo(LD).smallest_subnormal
+MAX = np.finfo(LD).max
 # Where erf(x) = 2x/sqrt(pi) falls below the smallest normal.
 ERF_SUBNORMAL = np.finfo(LD).smallest_normal / LD("1.1283791670955125739")
 
@@ -75,6 +76,10 @@ def binary_sample(name, seed):
         y[:q] = x[:q]
         y[q:2 * q] = x[q:2 * q] + np.where(rng.integers(0, 2, q) == 1, 1, -1)
         y[2 * q:3 * q] = np.where(rng.integers(0, 2, q) == 1, LD("inf"), LD("-inf"))
+        # Stepping from the largest finite values, outwards and inwards.
+        top = neighbours(np.array([MAX, -MAX]), 2)
+        x[3 * q:3 * q + 2 * len(top)] = np.tile(top, 2)
+        y[3 * q:3 * q + 2 * len(top)] = np.repeat([LD("inf"), LD("-inf")], len(top))
     return x, y
 
 
