@@ -30,10 +30,8 @@ LIB = ctypes.CDLL(loaded_library_path(), use_errno=True)
 def pytest_report_header():
     return f"kepra_math: {_ufuncs.__file__}\nlibrary: {loaded_library_path()}"
 
-UNARY = ["erf", "erfc", "tgamma", "lgamma", "expm1", "log1p",
-         "acosh", "asinh", "atanh", "cbrt"]
+
 BINARY = ["hypot", "nextafter"]
-ALL = UNARY + BINARY
 
 
 def c_function(name):
@@ -73,7 +71,7 @@ def value_bytes(a):
     return a.view(np.uint8).reshape(-1, 16)[:, :10]
 
 
-# NumPy's names for the reports, as its errstate callback gets them.
+# NumPy's status bits, as its errstate callback gets them.
 INVALID, OVERFLOW, UNDERFLOW = 8, 2, 4
 
 

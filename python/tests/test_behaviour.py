@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import kepra_math as km
-from conftest import (INVALID, LD, LIB, OVERFLOW, UNDERFLOW, c_reference,
+from conftest import (INVALID, LD, OVERFLOW, UNDERFLOW, c_reference,
                       reports_of, value_bytes)
 
 TINY = np.finfo(LD).smallest_subnormal
