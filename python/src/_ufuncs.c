@@ -134,50 +134,49 @@ struct ufunc_def {
 
 static const struct ufunc_def ufunc_defs[] = {
     {"erf", 1, (void *)kepra_erfl,
-     "erf(x, /, out=None, *, where=True, ...)\n\nError function."
-     "\nReports: underflow for a subnormal result." ERRORS_NOTE},
+     "Error function.\n"
+     "Reports: underflow for a subnormal result." ERRORS_NOTE},
     {"erfc", 1, (void *)kepra_erfcl,
-     "erfc(x, /, out=None, *, where=True, ...)\n\nComplementary error function"
-     " 1 - erf(x).\nReports: underflow for a subnormal result (x from about"
-     " 106.54 to 106.75)." ERRORS_NOTE},
+     "Complementary error function 1 - erf(x).\n"
+     "Reports: underflow for a subnormal result (x from about 106.54 to\n"
+     "106.75)." ERRORS_NOTE},
     {"tgamma", 1, (void *)kepra_tgammal,
-     "tgamma(x, /, out=None, *, where=True, ...)\n\nGamma function."
-     "\nReports: invalid at 0, the negative integers and -inf; overflow;"
-     "\nunderflow for a zero or subnormal result." ERRORS_NOTE},
+     "Gamma function.\n"
+     "Reports: invalid at 0, the negative integers and -inf; overflow;\n"
+     "underflow for a zero or subnormal result." ERRORS_NOTE},
     {"lgamma", 1, (void *)kepra_lgammal,
-     "lgamma(x, /, out=None, *, where=True, ...)\n\nNatural logarithm of"
-     " |Gamma(x)|.\nReports: invalid at 0, the negative integers and -inf;"
-     "\noverflow for +inf and x above about 1e4928." ERRORS_NOTE},
+     "Natural logarithm of |Gamma(x)|.\n"
+     "Reports: invalid at 0, the negative integers and -inf; overflow for\n"
+     "+inf and x above about 1e4928." ERRORS_NOTE},
     {"expm1", 1, (void *)kepra_expm1l,
-     "expm1(x, /, out=None, *, where=True, ...)\n\nexp(x) - 1, accurate near 0."
-     "\nReports: overflow for x >= 11356; underflow for a subnormal x."
+     "exp(x) - 1, accurate near 0.\n"
+     "Reports: overflow for x >= 11356; underflow for a subnormal x."
      ERRORS_NOTE},
     {"log1p", 1, (void *)kepra_log1pl,
-     "log1p(x, /, out=None, *, where=True, ...)\n\nlog(1 + x), accurate near 0."
-     "\nReports: invalid for x < -1; overflow (-inf) at x = -1." ERRORS_NOTE},
+     "log(1 + x), accurate near 0.\n"
+     "Reports: invalid for x < -1; overflow (-inf) at x = -1." ERRORS_NOTE},
     {"acosh", 1, (void *)kepra_acoshl,
-     "acosh(x, /, out=None, *, where=True, ...)\n\nInverse hyperbolic cosine."
-     "\nReports: invalid for x < 1 and NaN; overflow for +inf." ERRORS_NOTE},
+     "Inverse hyperbolic cosine.\n"
+     "Reports: invalid for x < 1 and NaN; overflow for +inf." ERRORS_NOTE},
     {"asinh", 1, (void *)kepra_asinhl,
-     "asinh(x, /, out=None, *, where=True, ...)\n\nInverse hyperbolic sine."
-     "\nReports: invalid for NaN; overflow for +-inf; underflow for a"
-     " subnormal x." ERRORS_NOTE},
+     "Inverse hyperbolic sine.\n"
+     "Reports: invalid for NaN; overflow for +-inf; underflow for a\n"
+     "subnormal x." ERRORS_NOTE},
     {"atanh", 1, (void *)kepra_atanhl,
-     "atanh(x, /, out=None, *, where=True, ...)\n\nInverse hyperbolic tangent."
-     "\nReports: invalid for |x| > 1 and NaN; overflow from |x| = 1 - 2**-64;"
-     "\nunderflow for a subnormal x." ERRORS_NOTE},
+     "Inverse hyperbolic tangent.\n"
+     "Reports: invalid for |x| > 1 and NaN; overflow from |x| = 1 - 2**-64\n"
+     "up to 1; underflow for a subnormal x." ERRORS_NOTE},
     {"cbrt", 1, (void *)kepra_cbrtl,
-     "cbrt(x, /, out=None, *, where=True, ...)\n\nReal cube root."
-     "\nReports: invalid for NaN." ERRORS_NOTE},
+     "Real cube root.\n"
+     "Reports: invalid for NaN." ERRORS_NOTE},
     {"hypot", 2, (void *)kepra_hypotl,
-     "hypot(x, y, /, out=None, *, where=True, ...)\n\nsqrt(x**2 + y**2)"
-     " without overflow of the squares.\nReports: overflow for an infinite"
-     " argument (also beside a NaN) and an\noverflowing result." ERRORS_NOTE},
+     "sqrt(x1**2 + x2**2) without overflow of the squares.\n"
+     "Reports: overflow for an infinite argument (also beside a NaN) and\n"
+     "for a result beyond the largest finite value." ERRORS_NOTE},
     {"nextafter", 2, (void *)kepra_nextafterl,
-     "nextafter(x, y, /, out=None, *, where=True, ...)\n\nThe next"
-     " representable value after x towards y.\nReports: invalid for a NaN"
-     " argument; overflow stepping past the largest\nfinite value."
-     ERRORS_NOTE},
+     "The next representable value after x1 towards x2.\n"
+     "Reports: invalid for a NaN argument; overflow stepping past the\n"
+     "largest finite value." ERRORS_NOTE},
 };
 
 #define N_UFUNCS (sizeof ufunc_defs / sizeof ufunc_defs[0])
