@@ -684,7 +684,8 @@ std::string axis_label(const panel& p) {
     case coordinate::from_one: v = p.sign < 0 ? "1 + x" : (std::strcmp(p.fn, "acosh") == 0 ? "x - 1" : "1 - x"); break;
     case coordinate::y_over_x: v = "y / x"; break;
   }
-  return p.log ? "log_{10} " + v : v;
+  if (!p.log) return v;
+  return v.find(' ') == std::string::npos ? "log_{10} " + v : "log_{10}(" + v + ")";
 }
 
 // NAME.dat (one block per panel: coordinate, ours, platform), NAME.gp; true
@@ -705,13 +706,16 @@ bool write_plot_files(const std::string& dir, const function& fn, const binned& 
   dat << "# " << fn.name << ": largest error in each bin, ours and the platform's, in "
       << (mixed ? "ulps of max(|f(x)|, 1) where marked mixed, ulps elsewhere" : "ulps") << "\n";
   std::vector<bool> has_data;
+  std::vector<double> top;  // the largest error in the panel, for room above it for the key
   for (std::size_t p : mine) {
     const panel& q = panels[p];
     dat << "# panel: " << q.title << "; columns: " << axis_label(q) << ", ours, platform\n";
     bool any = false;
+    double highest = 0;
     for (int k = 0; k < bins; ++k) {
       std::size_t at = p * bins + static_cast<std::size_t>(k);
       if (plot.ours[at] < 0) continue;
+      highest = std::fmax(highest, std::fmax(plot.ours[at], plot.platform[at]));
       char line[96];
       std::snprintf(line, sizeof line, "%.6g %.4g %.4g\n", bin_centre(q, k), plot.ours[at],
                     plot.platform[at]);
@@ -720,6 +724,7 @@ bool write_plot_files(const std::string& dir, const function& fn, const binned& 
     }
     if (!any) dat << "nan nan nan\n";  // keeps the block, so that indices stay in step
     has_data.push_back(any);
+    top.push_back(std::isfinite(highest) && highest > 0 ? highest : 1);
     dat << "\n\n";
   }
 
@@ -737,12 +742,12 @@ bool write_plot_files(const std::string& dir, const function& fn, const binned& 
      << gnuplot_quote(std::string(fn.name) +
                       ": largest error per bin against a 256-bit MPFR value")
      << " font 'Sans,13'\n"
-     << "set grid\nset key top left opaque\nset yrange [0:*]\n"
+     << "set grid\nset key top left horizontal\n"
      << "set ylabel " << gnuplot_quote(mixed ? "error (ulps; mixed: of max(|f|,1))" : "error (ulps)")
      << "\n";
   for (std::size_t i = 0; i < n; ++i) {
     const panel& q = panels[mine[i]];
-    gp << "set title " << gnuplot_quote(q.title) << "\n"
+    gp << "set title " << gnuplot_quote(q.title) << " noenhanced\n"
        << "set xlabel " << gnuplot_quote(axis_label(q)) << "\n";
     if (!has_data[i]) {
       gp << "unset key\nset label 1 'not measured' at graph 0.5,0.5 center\n"
@@ -753,10 +758,11 @@ bool write_plot_files(const std::string& dir, const function& fn, const binned& 
       gp << "set xrange [" << std::log10(q.lo) << ":" << std::log10(q.hi) << "]\n";
     else
       gp << "set xrange [" << static_cast<double>(q.lo) << ":" << static_cast<double>(q.hi) << "]\n";
+    gp << "set yrange [0:" << fixed(top[i] * 1.3, "%.3g") << "]\n";
     gp << "plot '" << fn.name << ".dat' index " << i
-       << " using 1:3 with steps lw 1.5 lc rgb '#e66100' title 'platform " << fn.name
+       << " using 1:3 with steps lw 3.5 lc rgb '#e66100' title 'platform " << fn.name
        << "l', \\\n     '' index " << i
-       << " using 1:2 with steps lw 1.5 lc rgb '#1a5fb4' title 'kepra\\_" << fn.name << "l'\n";
+       << " using 1:2 with steps lw 1.2 lc rgb '#1a5fb4' title 'kepra\\_" << fn.name << "l'\n";
   }
   gp << "unset multiplot\n";
   return true;
