@@ -623,6 +623,13 @@ std::string percent_text(long part, long whole) {
                : "-";
 }
 
+// A table cell: the forms of lgamma's tiny range hold |.
+std::string cell(const std::string& text) {
+  std::string c;
+  for (char ch : text) c += ch == '|' ? std::string("\\|") : std::string(1, ch);
+  return c;
+}
+
 std::string where_text(const segment& r, const side& s) {
   std::string w = "`" + hex_text(s.x);
   if (r.how == draw::pair) w += ", " + hex_text(s.y);
@@ -794,7 +801,7 @@ bool write_markdown(const std::string& dir, const options& o, const std::vector<
     const segment& r = segments[i];
     const tally& t = per[i];
     double n = static_cast<double>(t.count ? t.count : 1);
-    md << "| " << r.fn << " | " << segment_text(r) << " | " << r.note
+    md << "| " << r.fn << " | " << segment_text(r) << " | " << cell(r.note)
        << (r.m == measure::mixed ? " (mixed)" : "") << " | " << t.count << " | "
        << ulps_text(t.ours.max) << " | " << ulps_text(t.ours.sum / n) << " | "
        << ulps_text(t.platform.max) << " | " << ulps_text(t.platform.sum / n) << " | "
@@ -808,7 +815,7 @@ bool write_markdown(const std::string& dir, const options& o, const std::vector<
     if (!used[i]) continue;
     const segment& r = segments[i];
     const tally& t = per[i];
-    md << "| " << r.fn << " | " << segment_text(r) << " | " << r.note << " | "
+    md << "| " << r.fn << " | " << segment_text(r) << " | " << cell(r.note) << " | "
        << ulps_text(t.ours.max) << " | " << where_text(r, t.ours) << " | "
        << ulps_text(t.platform.max) << " | " << where_text(r, t.platform) << " |\n";
   }
@@ -825,7 +832,7 @@ bool write_markdown(const std::string& dir, const options& o, const std::vector<
       const segment& r = segments[i];
       const tally& t = per[i];
       double n = static_cast<double>(t.ours.n_abs ? t.ours.n_abs : 1);
-      md << "| " << r.fn << " | " << segment_text(r) << " | " << r.note << " | " << t.ours.n_abs
+      md << "| " << r.fn << " | " << segment_text(r) << " | " << cell(r.note) << " | " << t.ours.n_abs
          << " | " << fixed(t.ours.max_abs, "%.2e") << " | " << fixed(t.ours.sum_abs / n, "%.2e")
          << " | " << fixed(t.platform.max_abs, "%.2e") << " | "
          << fixed(t.platform.sum_abs / n, "%.2e") << " |\n";
@@ -992,7 +999,7 @@ int main(int argc, char** argv) {
               "function's share, seed %llu.\n\n",
               static_cast<long>(reference_precision), platform_name().c_str(), o.samples,
               static_cast<unsigned long long>(o.seed));
-  std::printf("%-7s %-34s %-24s %9s %9s %9s %6s %6s %-28s %6s %8s\n", "export", "segment", "form",
+  std::printf("%-7s %-34s %-24s %9s %9s %9s %6s %6s %-28s %6s %8s\n", "function", "segment", "form",
               "samples", "ours", "platform", "cr%", "pcr%", "worst x (ours)", "errno", "cpu s");
   for (std::size_t i = 0; i < n_segments; ++i) {
     if (!used[i]) continue;
