@@ -73,6 +73,60 @@ inline long double log1p(long double x) {
   errno_preserver keep;
   return ::log1pl(at_run_time(x));
 }
+
+// A copy of a long double argument made with integer moves, for passing on
+// by address: x never visits the x87 stack, and the callee's 8-byte loads
+// are forwarded from 8-byte stores.  The sign bit is bit 15 of the upper
+// word.
+class arg_copy {
+ public:
+  explicit arg_copy(const long double& x) {
+    // Read by asm from x's memory: from a memcpy the compiler would learn
+    // that x is made of these two words and rebuild it from them (partial
+    // stores, then an 80-bit load) where x itself is needed.  For x to be
+    // the caller's argument in place, take it by reference all the way
+    // from the exported function's parameter.
+    std::uint32_t se;
+    __asm__("movq %1, %0" : "=r"(lo_) : "m"(x));
+    __asm__("movzwl 8+%1, %0" : "=r"(se) : "m"(x));
+    hi_ = se;
+    std::memcpy(&value_, &lo_, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &hi_, 8);
+  }
+  bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
+  // The biased exponent field and the significand with its integer bit.
+  unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
+  std::uint64_t significand() const { return lo_; }
+  // A normal encoding whose biased exponent is in [lo, hi]; the processor
+  // rejects the others (unnormals) as operands, and every comparison with
+  // them is unordered.
+  bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
+    return (lo_ >> 63) != 0 && biased_exponent() - lo <= hi - lo;
+  }
+  const long double* address() const { return &value_; }
+
+ private:
+  std::uint64_t lo_, hi_;
+  long double value_;
+};
+
+// The same calls on an argument passed on as it came: the platform gets the
+// caller's bytes by two 8-byte moves.  By value the argument would be
+// loaded onto the x87 stack and stored again with fstpt just before the
+// callee loads it, which the processor cannot forward.  A value the
+// compiler cannot see needs no at_run_time.
+inline long double exp(const arg_copy& x) {
+  errno_preserver keep;
+  return ::expl(*x.address());
+}
+inline long double log(const arg_copy& x) {
+  errno_preserver keep;
+  return ::logl(*x.address());
+}
+inline long double log1p(const arg_copy& x) {
+  errno_preserver keep;
+  return ::log1pl(*x.address());
+}
 namespace detail {
 
 // The two fields of the format: the significand (bytes 0-7) and the sign and

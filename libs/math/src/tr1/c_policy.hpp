@@ -71,7 +71,7 @@ inline T erfc(T x) {
 }
 
 template <class T>
-inline T expm1(T x) {
+inline T expm1(const T& x) {
   return kepra::math::expm1(x, policies::c_policy());
 }
 
@@ -81,7 +81,7 @@ inline T lgamma(T x) {
 }
 
 template <class T>
-inline T log1p(T x) {
+inline T log1p(const T& x) {
   return kepra::math::log1p(x, policies::c_policy());
 }
 
