@@ -57,6 +57,8 @@ inline long double exp(long double x) {
   errno_preserver keep;
   return ::expl(at_run_time(x));
 }
+// For a caller whose own errno_preserver spans several calls.
+inline long double exp_unguarded(long double x) { return ::expl(at_run_time(x)); }
 inline long double log(long double x) {
   errno_preserver keep;
   return ::logl(at_run_time(x));

@@ -61,12 +61,12 @@ inline T cbrt(T x) {
 }
 
 template <class T>
-inline T erf(T x) {
+inline T erf(const T& x) {
   return kepra::math::erf(x, policies::c_policy());
 }
 
 template <class T>
-inline T erfc(T x) {
+inline T erfc(const T& x) {
   return kepra::math::erfc(x, policies::c_policy());
 }
 
