@@ -6,11 +6,11 @@
 #   doc/perf/ratios.png     ours/platform (and floor/platform) per export,
 # and puts report.md into the README's performance section.
 #
-#   bash bench/report.sh            (core 13, 15 repetitions)
+#   bash bench/report.sh            (core 14, 15 repetitions)
 #   KEPRA_BENCH_CORE=14 KEPRA_BENCH_REPETITIONS=9 bash bench/report.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-core=${KEPRA_BENCH_CORE:-13}
+core=${KEPRA_BENCH_CORE:-14}
 repetitions=${KEPRA_BENCH_REPETITIONS:-15}
 out=doc/perf
 

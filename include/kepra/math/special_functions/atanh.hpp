@@ -28,7 +28,7 @@ namespace math {
 namespace detail {
 
 template <class T, class Policy>
-T atanh_imp(const T x, const Policy& pol) {
+T atanh_imp(const T& x, const Policy& pol) {
   static const char* const function = "kepra::math::atanh<%1%>(%1%)";
 
   if (x < -1)
@@ -45,10 +45,27 @@ T atanh_imp(const T x, const Policy& pol) {
   if (x > 1 - tools::epsilon<T>()) return policies::raise_overflow_error<T>(function, nullptr, pol);
 
   if (std::fabs(x) >= tools::forth_root_epsilon<T>()) {
-    if (std::fabs(x) < 0.5L) return (kepra::math::log1p(x, pol) - kepra::math::log1p(-x, pol)) / 2;
-    T a = x + 1;
-    T b = 1 - x;
-    return platform::log(a / b) / 2;
+    if (std::fabs(x) < 0.5L) {
+      // log1p's own checks pass here.  Both arguments are x's bits, -x by
+      // its sign bit, handed over without a visit to the x87 stack; nothing
+      // between the two calls touches errno, so one save serves both.
+      const platform::arg_copy arg(x);
+      long double p, m;
+      {
+        platform::errno_preserver keep;
+        p = platform::log1p_unguarded(arg);
+        m = platform::log1p_unguarded(arg.negated());
+      }
+      return (p - m) / 2;
+    }
+    T q;
+    {
+      platform::errno_preserver keep;
+      T a = x + 1;
+      T b = 1 - x;
+      q = platform::log_unguarded(a / b);
+    }
+    return q / 2;
   }
   T r = x;
   if (std::fabs(x) >= tools::root_epsilon<T>()) r = (x * (x * x)) / 3 + x;
@@ -58,7 +75,7 @@ T atanh_imp(const T x, const Policy& pol) {
 }  // namespace detail
 
 template <class T, class Policy>
-inline T atanh(T x, const Policy&) {
+inline T atanh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
   return policies::checked_narrowing_cast<T, forwarding_policy>(
       detail::atanh_imp(x, forwarding_policy()), "kepra::math::atanh<%1%>(%1%)");

@@ -32,7 +32,7 @@ namespace kepra {
 namespace math {
 
 template <class T, class Policy>
-T expm1(const T& x, const Policy& pol);
+T expm1(T x, const Policy& pol);
 
 namespace detail {
 
@@ -58,7 +58,7 @@ const typename expm1_initializer<T, Policy, Tag>::init
 
 // The variant for a 64-bit significand.
 template <class T, class Policy>
-T expm1_imp(const T& x, const std::integral_constant<int, 64>&, const Policy& pol) {
+T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
   // The tables are constant-initialised (make_big_value is constexpr), so
   // there is nothing to build at run time and no guard on the way in.
   static const float Y = 0.10281276702880859375e1f;  // 8624560 * 2^-23, exact
@@ -81,11 +81,6 @@ T expm1_imp(const T& x, const std::integral_constant<int, 64>&, const Policy& po
       KEPRA_MATH_BIG_CONSTANT(0.807473180049193557294e-6),
   };
 
-  // 1 <= |x| < 8192 read from the bits: x goes to expl as it came,
-  // without a visit to the x87 stack.
-  const platform::arg_copy arg(x);
-  if (arg.normal_with_exponent_in(0x3fff, 0x400b)) return platform::exp(arg) - 1;
-
   T a = std::fabs(x);
   if (a > 0.5L) {
     if (a < tools::log_max_value<T>()) return platform::exp(x) - 1;
@@ -104,13 +99,29 @@ T expm1_imp(const T& x, const std::integral_constant<int, 64>&, const Policy& po
 
 }  // namespace detail
 
+// For an argument computed by the caller.
 template <class T, class Policy>
-T expm1(const T& x, const Policy&) {
+T expm1(T x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
   using tag_type = std::integral_constant<int, std::numeric_limits<T>::digits>;
   detail::expm1_initializer<T, forwarding_policy, tag_type>::force_instantiate();
   T r = detail::expm1_imp(x, tag_type(), forwarding_policy());
   return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::expm1<%1%>(%1%)");
+}
+
+// The same for x the caller's own argument, in place.  1 <= |x| < 8192,
+// read from the bits, is the expl branch: x goes to the platform as it
+// came (see platform::arg_copy), without a visit to the x87 stack.
+template <class Policy>
+long double expm1_passed(const long double& x, const Policy& pol) {
+  using forwarding_policy = policies::working_policy_t<Policy>;
+  const platform::arg_copy arg(x);
+  if (arg.normal_with_exponent_in(0x3fff, 0x400b)) {
+    long double r = platform::exp(arg) - 1;
+    return policies::checked_narrowing_cast<long double, forwarding_policy>(
+        r, "kepra::math::expm1<%1%>(%1%)");
+  }
+  return kepra::math::expm1(x, pol);
 }
 
 }  // namespace math

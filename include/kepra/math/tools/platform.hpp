@@ -57,8 +57,13 @@ inline long double exp(long double x) {
   errno_preserver keep;
   return ::expl(at_run_time(x));
 }
-// For a caller whose own errno_preserver spans several calls.
+// For a caller whose own errno_preserver spans several calls, or is made
+// before the argument is computed: made after, it would have the x87 values
+// stored around its call and loaded again.
 inline long double exp_unguarded(long double x) { return ::expl(at_run_time(x)); }
+inline long double log_unguarded(long double x) { return ::logl(at_run_time(x)); }
+inline long double log1p_unguarded(long double x) { return ::log1pl(at_run_time(x)); }
+inline long double sqrt_unguarded(long double x) { return ::sqrtl(x); }
 inline long double log(long double x) {
   errno_preserver keep;
   return ::logl(at_run_time(x));
@@ -92,9 +97,11 @@ class arg_copy {
     __asm__("movq %1, %0" : "=r"(lo_) : "m"(x));
     __asm__("movzwl 8+%1, %0" : "=r"(se) : "m"(x));
     hi_ = se;
-    std::memcpy(&value_, &lo_, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &hi_, 8);
+    store();
   }
+  // -x and |x|, by the sign bit: exact, as negation and fabs are.
+  arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
+  arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }
   bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
   // The biased exponent field and the significand with its integer bit.
   unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
@@ -108,6 +115,11 @@ class arg_copy {
   const long double* address() const { return &value_; }
 
  private:
+  arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
+  void store() {
+    std::memcpy(&value_, &lo_, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &hi_, 8);
+  }
   std::uint64_t lo_, hi_;
   long double value_;
 };
@@ -129,6 +141,8 @@ inline long double log1p(const arg_copy& x) {
   errno_preserver keep;
   return ::log1pl(*x.address());
 }
+// For a caller whose own errno_preserver spans several calls.
+inline long double log1p_unguarded(const arg_copy& x) { return ::log1pl(*x.address()); }
 namespace detail {
 
 // The two fields of the format: the significand (bytes 0-7) and the sign and
