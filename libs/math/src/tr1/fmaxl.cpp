@@ -10,11 +10,9 @@
 #include "kepra/math/special_functions/fpclassify.hpp"
 
 extern "C" KEPRA_MATH_EXPORT long double kepra_fmaxl(long double x, long double y) {
-  // The same choices as conditional moves: the NaN tests are applied last
-  // to first, so x NaN gives y (two NaNs too), y NaN gives x.  Every
-  // comparison is a quiet one, so a quiet NaN raises no invalid flag.
-  long double r = std::isless(x, y) ? y : x;
-  r = (kepra::math::isnan)(y) ? x : r;
-  r = (kepra::math::isnan)(x) ? y : r;
-  return r;
+  // One quiet comparison decides the ordered case, as a conditional
+  // move; a NaN (x NaN gives y, two NaNs too; y NaN gives x) takes the
+  // rare branch.
+  if (__builtin_expect(std::isunordered(x, y), 0)) return (kepra::math::isnan)(x) ? y : x;
+  return std::isless(x, y) ? y : x;
 }

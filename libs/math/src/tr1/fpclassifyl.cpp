@@ -63,11 +63,8 @@ bool isinf(T x) {
 }
 template <class T>
 bool isnan(T x) {
-  // What is neither finite nor infinite: an integer bit clear outside the
-  // zeros and subnormals, or a non-zero fraction under the top exponent.
-  const encoding e = read(x);
-  return ((e.exponent != 0) & !e.integer_bit) |
-         ((e.exponent == 0x7fffu) & e.integer_bit & (e.fraction != 0));
+  // One quiet comparison is already the shortest form.
+  return kepra::math::isnan(x);
 }
 template <class T>
 bool isnormal(T x) {
