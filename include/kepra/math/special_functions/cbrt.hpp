@@ -76,21 +76,28 @@ T cbrt_imp(T z, const Policy& pol) {
   const int r = e % 3;
   g *= correction[r + 2];
 
+  // In the default state the test is met within a few steps.  In a reduced
+  // x87 precision it may never be (at 24 bits |1 - f| need not fall to
+  // 2^-23), so the step count is capped: the result is then as good as that
+  // precision allows.
+  constexpr int max_steps = 10;
   const T eps = policies::get_epsilon<T, policies::with_digits2_t<Policy, 24>>();
   if (e >= std::numeric_limits<T>::max_exponent - 3) {  // z >= 2^16380
     T d;
+    int steps = 0;
     do {
       T s = g * g;
       d = (s - z / g) / ((g + g) + z / s);
       g -= d;
-    } while (std::fabs(d) > g * eps);
+    } while (std::fabs(d) > g * eps && ++steps < max_steps);
   } else {
     T f;
+    int steps = 0;
     do {
       T g3 = g * (g * g);
       f = ((g3 + z) + z) / (z + (g3 + g3));
       g *= f;
-    } while (std::fabs(1 - f) > eps);
+    } while (std::fabs(1 - f) > eps && ++steps < max_steps);
   }
 
   if (subnormal) g *= 0x1p-64L;

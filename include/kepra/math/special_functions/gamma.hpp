@@ -124,8 +124,10 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
     }
   }
 
-  if ((platform::floor(z) == z) && (z < 170)) {
-    // Positive integers 1 to 169: (z - 1)!, exact as stored.
+  if ((platform::floor(z) == z) && (z >= 1) && (z < 170)) {
+    // Positive integers 1 to 169: (z - 1)!, exact as stored.  A z that the
+    // shift above rounded to zero (possible only in a reduced x87
+    // precision) goes on to the small-argument branch and its overflow.
     result = unchecked_factorial<T>(static_cast<unsigned>(itrunc(z, pol) - 1)) * result;
   } else if (z < tools::root_epsilon<T>()) {
     // Below 1/max_value (= 2^-16384) Gamma is beyond the largest value.  At
