@@ -63,6 +63,9 @@ inline long double exp(long double x) {
 inline long double exp_unguarded(long double x) { return ::expl(at_run_time(x)); }
 inline long double log_unguarded(long double x) { return ::logl(at_run_time(x)); }
 inline long double log1p_unguarded(long double x) { return ::log1pl(at_run_time(x)); }
+inline long double pow_unguarded(long double x, long double y) {
+  return ::powl(at_run_time(x), at_run_time(y));
+}
 inline long double sqrt_unguarded(long double x) { return ::sqrtl(x); }
 inline long double log(long double x) {
   errno_preserver keep;

@@ -43,9 +43,13 @@ T lgamma_small_imp(T z, T zm1, T zm2, const std::integral_constant<int, 64>&,
   if (z > 2) {
     // 2 < z < 3 after the downward steps; x = z - 2.
     if (z >= 3) {
+      // Nothing in the loop touches errno: one save serves every call, and
+      // made before the first step it has nothing to store around its own
+      // call.
+      platform::errno_preserver keep;
       do {
         z -= 1;
-        result = platform::log(z) + result;
+        result = platform::log_unguarded(z) + result;
       } while (z >= 3);
       zm2 = z - 2;
     }
