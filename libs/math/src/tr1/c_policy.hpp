@@ -58,7 +58,7 @@ inline T atanh(const T& x) {
 }
 
 template <class T>
-inline T cbrt(T x) {
+inline T cbrt(const T& x) {
   return kepra::math::cbrt(x, policies::c_policy());
 }
 
