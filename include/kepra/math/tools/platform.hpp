@@ -236,9 +236,16 @@ inline long double ldexp(long double x, int e) {
 }
 // Correctly rounded square root (the processor's fsqrt); the library only
 // asks for it at non-negative arguments and NaN.
+// The compiler makes that call the fsqrt instruction, and calls sqrtl only
+// to report a NaN result; the errno save is needed on that path alone.
 inline long double sqrt(long double x) {
-  errno_preserver keep;
-  return ::sqrtl(x);
+  long double r;
+  __asm__("fsqrt" : "=t"(r) : "0"(x));
+  if (__builtin_expect(r != r, 0)) {
+    errno_preserver keep;
+    return ::sqrtl(x);
+  }
+  return r;
 }
 inline int fpclassify(long double x) { return std::fpclassify(x); }
 
