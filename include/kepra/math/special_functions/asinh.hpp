@@ -58,17 +58,16 @@ T asinh_imp(const T& x, const Policy& pol) {
                                         "asinh requires a finite argument, but got x = %1%.", x,
                                         pol);
 
-  // x <= -f4 is -asinh(-x), the inner result checked before it is
-  // negated, so -inf reports as +inf does.  Both signs take that form:
-  // the check changes no value and repeats only its own report, so a
-  // positive x may pass it twice.  |x| goes on as x's bits with the sign
-  // cleared, and the sign is applied without a branch on it.
+  // x <= -f4 is -asinh(-x).  The result check of the entry depends on |r|
+  // alone and changes no value: passed before the negation and again
+  // after, as -asinh(-x) through the entry would, it reports as it does
+  // once, so both signs take the one check of the entry.  |x| goes on as
+  // x's bits with the sign cleared, and the sign is applied without a
+  // branch on it.
   const T a = std::fabs(x);
   if (a >= tools::forth_root_epsilon<T>()) {
-    using forwarding_policy = policies::working_policy_t<Policy>;
     const platform::arg_copy arg(x);
-    T r = policies::checked_narrowing_cast<T, forwarding_policy>(
-        asinh_positive(a, arg.absolute(), forwarding_policy()), "kepra::math::asinh<%1%>(%1%)");
+    T r = asinh_positive(a, arg.absolute(), pol);
     return arg.sign_bit_set() ? -r : r;
   }
 
