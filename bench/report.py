@@ -146,16 +146,15 @@ def main():
     md.append("")
     md.append("![ours/platform per export](doc/perf/ratios.png)")
     md.append("")
-    md.append("Per range:")
-    md.append("")
-    md += rl
-    md.append("")
     md.append("Machine:")
     md.append("")
     md += [f"- {m}" for m in machine(context, a.core)]
+    readme_text = "\n".join(md + ["", "Every range of every export, with the rule ours <= 1.10 x floor + 25 ns "
+                                   "where there is a floor: `doc/perf/report.md`."]) + "\n"
+    md += ["", "Per range:", ""] + rl
     text = "\n".join(md) + "\n"
     with open(os.path.join(a.outdir, "report.md"), "w") as f:
-        f.write(text)
+        f.write(text.replace("](doc/perf/ratios.png)", "](ratios.png)"))
 
     with open(os.path.join(a.outdir, "ratios.dat"), "w") as f:
         f.write("# export ours/platform floor/platform target\n")
@@ -190,7 +189,7 @@ plot "{a.outdir}/ratios.dat" using 2:xtic(1) title "ours / platform" lc rgb "#2a
             head, rest = readme.split(BEGIN, 1)
             _, tail = rest.split(END, 1)
             with open(a.readme, "w") as f:
-                f.write(head + BEGIN + "\n" + text + END + tail)
+                f.write(head + BEGIN + "\n" + readme_text + END + tail)
     print(summary)
     print(rule_line)
 

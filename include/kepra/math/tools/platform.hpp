@@ -96,9 +96,10 @@ class arg_copy {
     // stores, then an 80-bit load) where x itself is needed.  For x to be
     // the caller's argument in place, take it by reference all the way
     // from the exported function's parameter.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
     std::uint32_t se;
-    __asm__("movq %1, %0" : "=r"(lo_) : "m"(x));
-    __asm__("movzwl 8+%1, %0" : "=r"(se) : "m"(x));
+    __asm__("movq %1, %0" : "=r"(lo_) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
+    __asm__("movzwl %1, %0" : "=r"(se) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
     hi_ = se;
     store();
   }
