@@ -39,20 +39,27 @@ namespace detail {
 
 // x >= f4; arg is a copy of x's bits.
 template <class T, class Policy>
-inline T asinh_positive(const T x, const platform::arg_copy& arg, const Policy& pol) {
+inline T asinh_positive(const T x, const platform::arg_copy& arg, const platform::errno_slot& slot,
+                        const Policy& pol) {
   if (x > 1 / tools::root_epsilon<T>()) {
-    T l = platform::log(arg) + constants::ln_two<T>();
+    T lx;
+    {
+      platform::errno_preserver keep(slot);
+      lx = platform::log_unguarded(arg);
+    }
+    T l = lx + constants::ln_two<T>();
     T m = 4 * x;
     m = x * m;
     return l + 1 / m;
   }
   if (x < 0.5L) return kepra::math::log1p(kepra::math::sqrt1pm1(x * x, pol) + x, pol);
-  platform::errno_preserver keep;
+  platform::errno_preserver keep(slot);
   return platform::log_unguarded(platform::sqrt_unguarded(x * x + 1) + x);
 }
 
 template <class T, class Policy>
 T asinh_imp(const T& x, const Policy& pol) {
+  const platform::errno_slot slot;
   if ((kepra::math::isnan)(x))
     return policies::raise_domain_error("kepra::math::asinh<%1%>(%1%)",
                                         "asinh requires a finite argument, but got x = %1%.", x,
@@ -67,7 +74,7 @@ T asinh_imp(const T& x, const Policy& pol) {
   const T a = std::fabs(x);
   if (a >= tools::forth_root_epsilon<T>()) {
     const platform::arg_copy arg(x);
-    T r = asinh_positive(a, arg.absolute(), pol);
+    T r = asinh_positive(a, arg.absolute(), slot, pol);
     return arg.sign_bit_set() ? -r : r;
   }
 

@@ -30,6 +30,7 @@ namespace detail {
 template <class T, class Policy>
 T atanh_imp(const T& x, const Policy& pol) {
   static const char* const function = "kepra::math::atanh<%1%>(%1%)";
+  const platform::errno_slot slot;
 
   if (x < -1)
     return policies::raise_domain_error(function, "atanh requires x >= -1, but got x = %1%.", x,
@@ -52,7 +53,7 @@ T atanh_imp(const T& x, const Policy& pol) {
       const platform::arg_copy arg(x);
       long double p, m;
       {
-        platform::errno_preserver keep;
+        platform::errno_preserver keep(slot);
         p = platform::log1p_unguarded(arg);
         m = platform::log1p_unguarded(arg.negated());
       }
@@ -60,7 +61,7 @@ T atanh_imp(const T& x, const Policy& pol) {
     }
     T q;
     {
-      platform::errno_preserver keep;
+      platform::errno_preserver keep(slot);
       T a = x + 1;
       T b = 1 - x;
       q = platform::log_unguarded(a / b);

@@ -47,10 +47,11 @@ namespace detail {
 
 // erfc(z) when complement is set, else erf(z); the result is not checked.
 // bits is a copy of z's encoding, of which the split below takes the
-// leading half.
+// leading half; slot is where errno lives, asked for on the way in.
 template <class Policy>
 long double erf_imp(long double z, bool complement, const platform::arg_copy& bits,
-                    const Policy&, const std::integral_constant<int, 64>&) {
+                    const platform::errno_slot& slot, const Policy&,
+                    const std::integral_constant<int, 64>&) {
   // 2/sqrt(pi) - 1.125
   static const long double c = KEPRA_MATH_BIG_CONSTANT(0.003379167095512573896158903121545171688);
 
@@ -227,7 +228,7 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
     long double exp_s, exp_delta;
     {
       // Nothing between the two calls touches errno: one save serves both.
-      platform::errno_preserver keep;
+      platform::errno_preserver keep(slot);
       exp_s = platform::exp_unguarded(-s);
       exp_delta = platform::exp_unguarded(-delta);
     }
@@ -283,8 +284,9 @@ inline long double erf_checked(const long double& z, bool complement, const char
   using working_policy = policies::working_policy_t<Policy>;
   using tag_type = std::integral_constant<int, 64>;
   erf_initializer<long double, working_policy, tag_type>::force_instantiate();
+  const platform::errno_slot slot;
   const platform::arg_copy bits(z);
-  long double r = erf_imp(z, complement, bits, working_policy(), tag_type());
+  long double r = erf_imp(z, complement, bits, slot, working_policy(), tag_type());
   return policies::checked_narrowing_cast<long double, working_policy>(r, function);
 }
 

@@ -97,6 +97,7 @@ inline T sinpx(T z) {
 template <class T, class Policy, class Lanczos>
 T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
   static const char* const function = "kepra::math::tgamma<%1%>(%1%)";
+  const platform::errno_slot slot;
   T result = 1;
 
   if (z <= 0) {
@@ -146,7 +147,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
     // restored.
     bool overflow = false;
     {
-      platform::errno_preserver keep;
+      platform::errno_preserver keep(slot);
       result = Lanczos::lanczos_sum(z) * result;
       T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
       T lw = platform::log_unguarded(w);
@@ -178,6 +179,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
 template <class T, class Policy, class Lanczos>
 T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
   static const char* const function = "kepra::math::lgamma<%1%>(%1%)";
+  const platform::errno_slot slot;
   T result = 0;
   int sresult = 1;
 
@@ -205,14 +207,14 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
     if (z < 0) sresult = -1;
   } else if (z < 15) {
     using tag_type = std::integral_constant<int, tools::digits<T>()>;
-    result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), tag_type(), pol, l);
+    result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), slot, tag_type(), pol, l);
   } else if (z < 100) {
     // Gamma is finite and positive here.
     result = platform::log(gamma_imp(z, pol, l));
   } else {
     // z >= 100, +inf and NaN: log(sum * e^-g) + (z - 0.5)(log(z + g - 0.5) - 1).
     // One errno save for both logarithms, made before their arguments.
-    platform::errno_preserver keep;
+    platform::errno_preserver keep(slot);
     T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
     result = (z - T(0.5)) * (platform::log_unguarded(w) - 1);
     result = platform::log_unguarded(Lanczos::lanczos_sum_expG_scaled(z)) + result;

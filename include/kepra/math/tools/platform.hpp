@@ -21,13 +21,31 @@ namespace kepra {
 namespace math {
 namespace platform {
 
+// Where errno lives, asked for before any x87 value is live.  The address
+// comes from a call, which the compiler hoists to the first point that
+// dominates its uses; made there while values sit on the x87 stack, it has
+// them stored around it and loaded again at once, which the processor
+// cannot forward.  The barrier keeps the call ahead of the loads that
+// follow it.
+class errno_slot {
+ public:
+  errno_slot() : where_(&errno) { __asm__ __volatile__("" : "+r"(where_) : : "memory"); }
+  int* where() const { return where_; }
+
+ private:
+  int* where_;
+};
+
 // Restores errno on scope exit.  Also guards the first build of a dynamic
 // function-local static: a thread that waits on the runtime's guard can come
 // back with errno changed by the wait.
 class errno_preserver {
  public:
-  errno_preserver() : saved_(errno) {
+  errno_preserver() : where_(&errno), saved_(*where_) {
     // Nor may the read move below the call it guards.
+    __asm__ __volatile__("" ::: "memory");
+  }
+  explicit errno_preserver(const errno_slot& slot) : where_(slot.where()), saved_(*where_) {
     __asm__ __volatile__("" ::: "memory");
   }
   ~errno_preserver() {
@@ -35,12 +53,13 @@ class errno_preserver {
     // write errno and would drop the restore as a store of the value already
     // there; the barrier keeps it.
     __asm__ __volatile__("" ::: "memory");
-    errno = saved_;
+    *where_ = saved_;
   }
   errno_preserver(const errno_preserver&) = delete;
   errno_preserver& operator=(const errno_preserver&) = delete;
 
  private:
+  int* where_;
   int saved_;
 };
 
@@ -147,6 +166,7 @@ inline long double log1p(const arg_copy& x) {
 }
 // For a caller whose own errno_preserver spans several calls.
 inline long double log1p_unguarded(const arg_copy& x) { return ::log1pl(*x.address()); }
+inline long double log_unguarded(const arg_copy& x) { return ::logl(*x.address()); }
 namespace detail {
 
 // The two fields of the format: the significand (bytes 0-7) and the sign and

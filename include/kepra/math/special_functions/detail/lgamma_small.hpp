@@ -34,7 +34,8 @@ namespace math {
 namespace detail {
 
 template <class T, class Policy, class Lanczos>
-T lgamma_small_imp(T z, T zm1, T zm2, const std::integral_constant<int, 64>&,
+T lgamma_small_imp(T z, T zm1, T zm2, const platform::errno_slot& slot,
+                   const std::integral_constant<int, 64>&,
                    const Policy& /*pol*/, const Lanczos& /*l*/) {
   T result = 0;
   // log Gamma(1) = log Gamma(2) = 0 exactly.
@@ -46,7 +47,7 @@ T lgamma_small_imp(T z, T zm1, T zm2, const std::integral_constant<int, 64>&,
       // Nothing in the loop touches errno: one save serves every call, and
       // made before the first step it has nothing to store around its own
       // call.
-      platform::errno_preserver keep;
+      platform::errno_preserver keep(slot);
       do {
         z -= 1;
         result = platform::log_unguarded(z) + result;
