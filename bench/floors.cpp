@@ -20,29 +20,41 @@ inline long double hidden(long double x) {
   return x;
 }
 
+// Integers by adding and removing 2^63, which rounds |z| < 2^63 to an
+// integer: a cast would switch the control word twice.
+inline long double nearest_integer(long double a) { return (a + 0x1p63L) - 0x1p63L; }
+
 inline bool is_integral(long double z) {
   long double a = std::fabs(z);
   if (!(a < 0x1p63L)) return true;
-  return static_cast<long double>(static_cast<long long>(z)) == z;
+  return nearest_integer(a) == a;
 }
 
 // The distance from |z| to the nearest integer, as sinpx reduces it.
 inline long double reduced(long double z) {
   long double a = std::fabs(z);
-  long double fl = static_cast<long double>(static_cast<long long>(a));
+  long double fl = nearest_integer(a);
+  if (fl > a) fl -= 1;
+  long double half = fl / 2;
   long double dist = a - fl;
-  if (static_cast<long long>(fl) & 1) dist = (fl + 1) - a;
+  if (nearest_integer(half) != half) dist = (fl + 1) - a;
   if (dist > 0.5L) dist = 1 - dist;
   return dist;
 }
 
 // e^(-z^2) as erf_imp forms it, z >= 0.5: the two exponentials of the split.
-inline long double erf_exponentials(long double z) {
+// x is the argument as it came, z = |x|.
+inline long double erf_exponentials(long double z, const long double& x) {
+  // h: the top 32 bits of the significand, as an integer times a power of
+  // two, read from x's bits.
   std::uint64_t sig;
-  std::memcpy(&sig, &z, 8);
-  sig &= ~0xffffffffull;
-  long double h = z;
-  std::memcpy(&h, &sig, 8);
+  std::uint16_t se;
+  std::memcpy(&sig, &x, 8);
+  std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+  const std::uint64_t scale_bits = static_cast<std::uint64_t>((se & 0x7fff) - 0x3fff - 31 + 1023) << 52;
+  double scale;
+  std::memcpy(&scale, &scale_bits, 8);
+  long double h = static_cast<long double>(static_cast<std::int64_t>(sig >> 32)) * scale;
   long double l = z - h;
   long double s = z * z;
   long double delta = ((h * h - s) + (h + h) * l) + l * l;
@@ -73,14 +85,14 @@ long double floor_expm1(long double x) {
 
 long double floor_erf(long double x) {
   long double a = std::fabs(x);
-  if (a >= 0.5L && a < 6.4f) return erf_exponentials(a);
+  if (a >= 0.5L && a < 6.4f) return erf_exponentials(a, x);
   return x;
 }
 
 long double floor_erfc(long double x) {
   // Negative x reflects to -x; between -0.5 and 0 that is the erf range.
   long double a = std::fabs(x);
-  if (a >= 0.5L && a < 110.0f) return erf_exponentials(a);
+  if (a >= 0.5L && a < 110.0f) return erf_exponentials(a, x);
   return x;
 }
 
