@@ -11,15 +11,19 @@
 //   floor   the platform calls the export makes and nothing else (only
 //           where it makes any; see floors.hpp),
 //   libm    the platform's function, out of line.
-// All three are called through a function pointer from the same loop, so
-// no side is inlined into it.  Names are EXPORT/CASE/SIDE; the counter
-// "ns" is the time of one call.  bench/report.sh runs the whole suite with
-// repetitions in random interleaving and makes the tables.
+// All three are called through a function pointer from loops of the same
+// shape, so no side is inlined into it.  They take turns pass by pass
+// within one benchmark, EXPORT/CASE, whose counters kepra, floor and libm
+// are each side's median time of one call in ns.  bench/report.sh runs the
+// whole suite with repetitions and makes the tables.
 //
 // Run: build/bench/bench/kepra_math_bench [--benchmark_filter=erf/]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -99,53 +103,81 @@ struct case2 {
   args xs, ys;
 };
 
-void count(benchmark::State& state, std::size_t n) {
-  state.counters["ns"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// One pass over the array through a pointer that goes through
+// DoNotOptimize first, so the compiler cannot see what it calls and makes
+// every call out of line.  Returns the time of the pass in ns.
+template <class R>
+double pass1(R (*f)(long double), const args& xs) {
+  auto g = f;
+  benchmark::DoNotOptimize(g);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (long double x : xs) benchmark::DoNotOptimize(g(x));
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::nano>(t1 - t0).count();
+}
+
+template <class R>
+double pass2(R (*f)(long double, long double), const args& xs, const args& ys) {
+  auto g = f;
+  benchmark::DoNotOptimize(g);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < xs.size(); ++i) benchmark::DoNotOptimize(g(xs[i], ys[i]));
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::nano>(t1 - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The sides of a case take turns pass by pass, in an order that rotates
+// every iteration, so they share the machine's state within microseconds;
+// each side's counter is the median of its passes, in ns per call.
+void run_sides(benchmark::State& state, const std::vector<std::string>& names,
+               const std::vector<std::function<double()>>& passes, std::size_t n) {
+  std::vector<std::vector<double>> times(passes.size());
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < passes.size(); ++k) {
+      const std::size_t side = (turn + k) % passes.size();
+      times[side].push_back(passes[side]());
+    }
+    ++turn;
+  }
+  for (std::size_t k = 0; k < passes.size(); ++k)
+    state.counters[names[k]] = median(times[k]) / static_cast<double>(n);
   state.counters["n"] = static_cast<double>(n);
-}
-
-// The pointer goes through DoNotOptimize once per pass, so the compiler
-// cannot see what it calls and makes every call out of line.
-template <class R>
-void run1(benchmark::State& state, R (*f)(long double), const args& xs) {
-  for (auto _ : state) {
-    auto g = f;
-    benchmark::DoNotOptimize(g);
-    for (long double x : xs) benchmark::DoNotOptimize(g(x));
-  }
-  count(state, xs.size());
-}
-
-template <class R>
-void run2(benchmark::State& state, R (*f)(long double, long double), const args& xs, const args& ys) {
-  for (auto _ : state) {
-    auto g = f;
-    benchmark::DoNotOptimize(g);
-    for (std::size_t i = 0; i < xs.size(); ++i) benchmark::DoNotOptimize(g(xs[i], ys[i]));
-  }
-  count(state, xs.size());
 }
 
 template <class R>
 void add1(const std::string& fn, const std::vector<case1>& cases, R (*ours)(long double),
           R (*floor)(long double), R (*theirs)(long double)) {
   for (const auto& c : cases) {
-    const std::string base = fn + "/" + c.name + "/";
     const args& xs = c.xs;
-    benchmark::RegisterBenchmark((base + "kepra").c_str(), [=](benchmark::State& s) { run1(s, ours, xs); });
-    if (floor)
-      benchmark::RegisterBenchmark((base + "floor").c_str(), [=](benchmark::State& s) { run1(s, floor, xs); });
-    benchmark::RegisterBenchmark((base + "libm").c_str(), [=](benchmark::State& s) { run1(s, theirs, xs); });
+    std::vector<std::string> names = {"kepra", "libm"};
+    std::vector<std::function<double()>> passes = {[=] { return pass1(ours, xs); },
+                                                   [=] { return pass1(theirs, xs); }};
+    if (floor) {
+      names.push_back("floor");
+      passes.push_back([=] { return pass1(floor, xs); });
+    }
+    benchmark::RegisterBenchmark((fn + "/" + c.name).c_str(), [=](benchmark::State& s) {
+      run_sides(s, names, passes, xs.size());
+    });
   }
 }
 
 void add2(const std::string& fn, const std::vector<case2>& cases, fn2 ours, fn2 theirs) {
   for (const auto& c : cases) {
-    const std::string base = fn + "/" + c.name + "/";
     const args &xs = c.xs, &ys = c.ys;
-    benchmark::RegisterBenchmark((base + "kepra").c_str(), [=](benchmark::State& s) { run2(s, ours, xs, ys); });
-    benchmark::RegisterBenchmark((base + "libm").c_str(), [=](benchmark::State& s) { run2(s, theirs, xs, ys); });
+    const std::vector<std::string> names = {"kepra", "libm"};
+    const std::vector<std::function<double()>> passes = {[=] { return pass2(ours, xs, ys); },
+                                                         [=] { return pass2(theirs, xs, ys); }};
+    benchmark::RegisterBenchmark((fn + "/" + c.name).c_str(), [=](benchmark::State& s) {
+      run_sides(s, names, passes, xs.size());
+    });
   }
 }
 
