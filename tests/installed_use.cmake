@@ -22,6 +22,7 @@ add_test(NAME install.prefix
     -DVERSION_HEADER=${KEPRA_MATH_GENERATED_INCLUDE}/kepra/math_c99l_version.h
     -DSONAME=libkepra_math_c99l.so.${PROJECT_VERSION_MAJOR}
     -DSHARED=${KEPRA_MATH_SHARED}
+    -DSTATIC=$<OR:$<NOT:$<BOOL:${KEPRA_MATH_SHARED}>>,$<BOOL:${KEPRA_MATH_STATIC}>>
     -P ${KEPRA_INSTALL_SOURCES}/run_install.cmake)
 set_tests_properties(install.prefix PROPERTIES FIXTURES_SETUP kepra_installed)
 

@@ -9,7 +9,7 @@
 //     --exports a,b,...   only these (erfl, kepra_erfl, isnan, ...; default all)
 //     --random N          random inputs per export (default 1000000)
 //     --seed S            seed of the random inputs (default 1)
-//     --threads T         worker threads (default: all processors)
+//     --threads T         worker threads (default: the processors it may use)
 //     --round MODE        nearest, upward, downward, towardzero or all (default nearest)
 //     --precision P       x87 precision control: 24, 53 or 64 (default 64)
 //     --ftz, --daz        set MXCSR flush-to-zero, denormals-are-zero
@@ -24,6 +24,7 @@
 #endif
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
@@ -114,6 +115,7 @@ struct difference {
 
 struct tally {
   std::atomic<std::uint64_t> count{0};
+  std::atomic<long long> most_ulps{0};  // largest |new - old| of real results
   std::mutex m;
   std::vector<difference> first;  // the lowest indices, at most `show`
 };
@@ -196,7 +198,14 @@ bool parse(int argc, char** argv, options& o, std::vector<std::string>& files) {
   if (o.selected.empty())
     for (int e = 0; e < static_cast<int>(exports().size()); ++e) o.selected.push_back(e);
   if (o.rounds.empty()) o.rounds.emplace_back("nearest", FE_TONEAREST);
-  if (o.threads == 0) o.threads = std::max(1u, std::thread::hardware_concurrency());
+  if (o.threads == 0) {
+    // The processors this process may run on (taskset), not all there are.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    o.threads = sched_getaffinity(0, sizeof set, &set) == 0
+                    ? static_cast<unsigned>(CPU_COUNT(&set))
+                    : std::max(1u, std::thread::hardware_concurrency());
+  }
   return files.size() == 2;
 }
 
@@ -240,6 +249,13 @@ void run_mode(const options& o, const library& a, const library& b,
         observation rb = call(kind, b.fns[e], b.errno_location, in);
         if (same(ra, rb)) continue;
         t.count.fetch_add(1);
+        long long u = 0;
+        if (ulps_between(kind, ra, rb, &u)) {
+          u = u < 0 ? -u : u;
+          long long seen = t.most_ulps.load();
+          while (u > seen && !t.most_ulps.compare_exchange_weak(seen, u)) {
+          }
+        }
         std::lock_guard<std::mutex> lock(t.m);
         t.first.push_back({i, in, ra, rb});
         std::sort(t.first.begin(), t.first.end(),
@@ -289,16 +305,24 @@ int main(int argc, char** argv) {
       const export_info& x = exports()[o.selected[s]];
       const std::uint64_t n = tallies[s].count.load();
       all_differences += n;
-      std::printf("%-30s %12llu differences in %llu calls (%zu fixed + %llu random)\n", x.name,
+      std::printf("%-30s %12llu differences in %llu calls (%zu fixed + %llu random)", x.name,
                   static_cast<unsigned long long>(n),
                   static_cast<unsigned long long>(fixed[s].size() + o.random), fixed[s].size(),
                   static_cast<unsigned long long>(o.random));
+      const long long most = tallies[s].most_ulps.load();
+      if (most > 0) std::printf(", up to %lld ulps", most);
+      std::printf("\n");
       for (const difference& d : tallies[s].first) {
         const bool is_fixed = d.index < fixed[s].size();
-        std::printf("    %s #%llu: %s\n      old: %s\n      new: %s\n", is_fixed ? "fixed" : "random",
+        long long u = 0;
+        char ulps[48] = "";
+        if (ulps_between(x.kind, d.old_result, d.new_result, &u) && u != 0)
+          std::snprintf(ulps, sizeof ulps, "%+lld ulps", u);
+        std::printf("    %s #%llu: %s\n      old: %s\n      new: %s%s%s\n",
+                    is_fixed ? "fixed" : "random",
                     static_cast<unsigned long long>(is_fixed ? d.index : d.index - fixed[s].size()),
                     describe_args(x.kind, d.in).c_str(), describe(x.kind, d.old_result).c_str(),
-                    describe(x.kind, d.new_result).c_str());
+                    describe(x.kind, d.new_result).c_str(), *ulps ? "; " : "", ulps);
       }
     }
   }

@@ -10,7 +10,7 @@ target_include_directories(kepra_fidelity_inputs PUBLIC ${KEPRA_FIDELITY_DIR})
 target_compile_options(kepra_fidelity_inputs PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
 
 add_executable(kepra_fidelity ${KEPRA_FIDELITY_DIR}/kepra_fidelity.cpp)
-target_link_libraries(kepra_fidelity PRIVATE kepra_math_c99l kepra_fidelity_inputs)
+target_link_libraries(kepra_fidelity PRIVATE kepra_math_c99l kepra_fidelity_inputs ${CMAKE_DL_LIBS})
 target_compile_options(kepra_fidelity PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
 
 add_test(NAME fidelity_digests

@@ -141,8 +141,8 @@ long double draw(rng& r, const interval& iv, bool by_value) {
 long double raw_draw(rng& r) {
   std::uint64_t a = r.next(), b = r.next();
   std::uint16_t se = static_cast<std::uint16_t>(a);
-  // One in four with the exponent of the zeros and subnormals, one in four
-  // with that of the infinities and NaNs: rare in uniform bits.
+  // One in eight with the exponent of the zeros and subnormals, one in
+  // eight with that of the infinities and NaNs: rare in uniform bits.
   switch ((a >> 16) & 7) {
     case 0: se &= 0x8000; break;
     case 1: se |= 0x7FFF; break;
@@ -168,8 +168,8 @@ plan plan_of(const std::string& name) {
   plan p;
   auto& t = p.thresholds;
   auto& iv = p.intervals;
-  // Points every real function meets: the ends of the range and the values
-  // the initializers and tables use.
+  // Points every real function meets: zero, the ends of the range and the
+  // small powers of two around 1.
   t = {0.0L, tiny, min, max, 0.5L, 1.0L, 2.0L};
   if (name == "kepra_acoshl") {
     t.insert(t.end(), {1 + root_eps, 1.5L, 1 / root_eps});
@@ -436,6 +436,21 @@ std::string describe_args(shape kind, args a) {
   std::string s = "x = " + hex80(a.x);
   if (kind == shape::real2) s += ", y = " + hex80(a.y);
   return s;
+}
+
+bool ulps_between(shape kind, const observation& old_result, const observation& new_result,
+                  long long* d) {
+  if (kind != shape::real1 && kind != shape::real2) return false;
+  long double a = 0, b = 0;
+  std::memcpy(&a, old_result.bytes, 10);
+  std::memcpy(&b, new_result.bytes, 10);
+  if (a != a || b != b) return false;
+  const i128 limit = static_cast<i128>(1) << 62;
+  i128 k = key(b) - key(a);
+  if (k > limit) k = limit;
+  if (k < -limit) k = -limit;
+  *d = static_cast<long long>(k);
+  return true;
 }
 
 std::vector<args> fixed_inputs(int e) {

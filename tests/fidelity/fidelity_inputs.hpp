@@ -52,6 +52,10 @@ observation call(shape kind, any_fn f, errno_fn errno_location, args a);
 bool same(const observation& a, const observation& b);
 std::string describe(shape kind, const observation& o);  // hex, value, errno
 std::string describe_args(shape kind, args a);
+// new - old in ulps of two real results (saturated at 2^62); false when
+// the results are not real or a NaN is among them.
+bool ulps_between(shape kind, const observation& old_result, const observation& new_result,
+                  long long* d);
 
 // The fixed input set of export e (its index in exports()).
 std::vector<args> fixed_inputs(int e);

@@ -9,6 +9,9 @@
 //
 // The library is called as users call it: through the public header and the
 // shared library.
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cfenv>
 #include <cstdio>
@@ -86,6 +89,21 @@ std::string digest(int e, const std::vector<args>& in, int mode) {
   return h.hex_digest();
 }
 
+// Where this build's library and the compare tool beside this program are.
+std::string library_path() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&kepra_erfl), &info) && info.dli_fname) return info.dli_fname;
+  return "NEW/libkepra_math_c99l.so.1";
+}
+
+std::string compare_tool() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "kepra_compare";
+  std::string self(buf, static_cast<std::size_t>(n));
+  return self.substr(0, self.rfind('/') + 1) + "kepra_compare";
+}
+
 int usage() {
   std::fprintf(stderr, "usage: kepra_fidelity --check FILE | --write FILE\n");
   return 2;
@@ -130,6 +148,8 @@ int main(int argc, char** argv) {
          "# Written by kepra_fidelity --write (cmake --build --preset release --target\n"
          "# fidelity-update); a commit that changes a line says why.\n";
   int failures = 0;
+  std::string failed_exports;
+  std::map<std::string, int> failed_modes;
   for (int e = 0; e < n; ++e) {
     const std::vector<args> in = fixed_inputs(e);
     for (const auto& m : modes) {
@@ -138,6 +158,10 @@ int main(int argc, char** argv) {
       out << key << " " << got << "\n";
       if (what == "--check" && recorded[key] != got) {
         ++failures;
+        const std::string name = exports()[e].name;
+        if (failed_exports.find(name) == std::string::npos)
+          failed_exports += (failed_exports.empty() ? "" : ",") + name;
+        ++failed_modes[m.first];
         std::printf("FAILED %s, rounding %s: results differ from the recorded ones\n"
                     "  recorded: %s\n  now:      %s\n",
                     exports()[e].name, m.first,
@@ -157,15 +181,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (failures) {
+    const std::string round = failed_modes.size() == 1 ? failed_modes.begin()->first : "all";
     std::printf(
         "%d digest(s) differ.  To see the inputs whose results changed, build the last landed\n"
-        "main and compare the two libraries on the same inputs, for example:\n"
-        "  kepra_compare --exports NAME --round MODE OLD/libkepra_math_c99l.so.1 "
-        "NEW/libkepra_math_c99l.so.1\n"
-        "(README, \"Checking a library change bit for bit\").  If the change is intended,\n"
-        "record the new digests with `cmake --build --preset release --target fidelity-update`\n"
-        "and say why in the commit message.\n",
-        failures);
+        "main (README, \"Checking a library change bit for bit\") and compare the two libraries:\n"
+        "  %s --exports %s --round %s \\\n"
+        "      LAST/libkepra_math_c99l.so.1.0.0 %s\n"
+        "If the change is meant to change results, record the new digests with\n"
+        "`cmake --build --preset release --target fidelity-update` and say why in the commit\n"
+        "message.\n",
+        failures, compare_tool().c_str(), failed_exports.c_str(), round.c_str(),
+        library_path().c_str());
     return 1;
   }
   std::printf("all %d digests match\n", n * 4);

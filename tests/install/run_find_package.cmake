@@ -3,6 +3,7 @@
 # prefix through find_package(KepraMathC99l).
 # -DPREFIX -DWORK_DIR -DSOURCE_DIR -DVERSION -DSHARED -DNM -DGENERATOR -DMAKE_PROGRAM
 # -DCC -DCXX -DC_FLAGS -DCXX_FLAGS -DLINK_FLAGS
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/classification_calls.cmake)
 if(SHARED)
   set(linkage shared)

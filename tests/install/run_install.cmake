@@ -2,7 +2,9 @@
 # Installs the build tree into a fresh prefix and checks that everything a
 # user needs is in place.
 # -DBUILD_DIR -DPREFIX -DLIBDIR -DINCLUDEDIR -DSOURCE_HEADER -DVERSION_HEADER
-# -DSONAME -DSHARED (ON: the shared library, OFF: the archive alone)
+# -DSONAME -DSHARED -DSTATIC (1 or ON: the shared library, the archive is
+# built)
+cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE rc)
@@ -10,13 +12,20 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
-if(SHARED)
-  set(library_files ${LIBDIR}/${SONAME} ${LIBDIR}/libkepra_math_c99l.so)
-  set(absent ${LIBDIR}/libkepra_math_c99l.a)
-else()
-  set(library_files ${LIBDIR}/libkepra_math_c99l.a)
-  set(absent ${LIBDIR}/${SONAME} ${LIBDIR}/libkepra_math_c99l.so)
-endif()
+set(library_files)
+set(absent)
+foreach(kind SHARED STATIC)
+  if(kind STREQUAL "SHARED")
+    set(files ${LIBDIR}/${SONAME} ${LIBDIR}/libkepra_math_c99l.so)
+  else()
+    set(files ${LIBDIR}/libkepra_math_c99l.a)
+  endif()
+  if(${kind})
+    list(APPEND library_files ${files})
+  else()
+    list(APPEND absent ${files})
+  endif()
+endforeach()
 set(missing)
 foreach(file
     ${library_files}

@@ -3,6 +3,7 @@
 # a relative --prefix it names the tree it is in, and after the tree is moved
 # the consumer programs build and run against the new place.
 # -DBUILD_DIR -DLIBDIR -DINCLUDEDIR -DWORK_DIR and what run_pkg_config.cmake takes
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/pkg_config_consumers.cmake)
 
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -3,6 +3,7 @@
 # what pkg-config reports, then runs them.
 # -DPREFIX -DLIBDIR -DWORK_DIR -DSOURCE_DIR -DVERSION -DPKG_CONFIG -DSHARED -DNM
 # -DCC -DCXX -DC_FLAGS -DCXX_FLAGS -DLINK_FLAGS
+cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/pkg_config_consumers.cmake)
 
 # The programs compare this with the paths the loader maps.

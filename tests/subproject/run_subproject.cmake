@@ -4,6 +4,7 @@
 # subproject that set one would show in its cache.
 # -DHOW -DSOURCE -DWORK_DIR -DVERSION -DGENERATOR -DMAKE_PROGRAM -DCC -DCXX
 # -DSHARED (OFF: the parent has BUILD_SHARED_LIBS=OFF in its cache)
+cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 if(SHARED)
   set(shared_libs)
