@@ -70,8 +70,9 @@ T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
 
   int e;
   T g;
-  if (subnormal || !arg.normal_with_exponent_in(1, 0x7ffe)) {
-    // Also the pseudo-denormals, which the processor takes as normal.
+  if (subnormal || !arg.normal_with_exponent_in(1, 0x7ffe) || !platform::full_precision()) {
+    // Also the pseudo-denormals, which the processor takes as normal, and
+    // a reduced precision, in which the product below would round.
     g = cbrt_frexp(z, &e);
   } else {
     // frexp from the bits of a normal z: m = sig 2^-64, formed as

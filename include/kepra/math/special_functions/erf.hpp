@@ -45,6 +45,14 @@ long double erfc(const long double& z, const Policy& pol);
 
 namespace detail {
 
+// The leading 32 bits of z by frexp, ldexp and floor, for a reduced x87
+// precision; out of line, as it keeps z in memory.
+__attribute__((noinline)) inline long double split_reduced_precision(long double z) {
+  int e;
+  long double m = platform::frexp(z, &e);
+  return platform::ldexp(platform::floor(platform::ldexp(m, 32)), e - 32);
+}
+
 // erfc(z) when complement is set, else erf(z); the result is not checked.
 // bits is a copy of z's encoding, of which the split below takes the
 // leading half; slot is where errno lives, asked for on the way in.
@@ -219,9 +227,16 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
     // z is normal here and has the encoding of bits but for the sign: h is
     // its top 32 significand bits, taken as an integer and scaled back by
     // 2^(e - 31), both exact, without rebuilding a value from its fields.
-    const int e = static_cast<int>(bits.biased_exponent()) - 0x3fff;
-    const auto top = static_cast<std::int64_t>(bits.significand() >> 32);
-    long double h = static_cast<long double>(top) * platform::detail::power_of_two(e - 31);
+    // Under a reduced precision, where that product would round, h comes
+    // from frexp, ldexp and floor as before.
+    long double h;
+    if (platform::full_precision()) {
+      const int e = static_cast<int>(bits.biased_exponent()) - 0x3fff;
+      const auto top = static_cast<std::int64_t>(bits.significand() >> 32);
+      h = static_cast<long double>(top) * platform::detail::power_of_two(e - 31);
+    } else {
+      h = split_reduced_precision(z);
+    }
     long double l = z - h;
     long double s = z * z;
     long double delta = ((h * h - s) + (h + h) * l) + l * l;

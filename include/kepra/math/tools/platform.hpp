@@ -63,6 +63,16 @@ class errno_preserver {
   int saved_;
 };
 
+// Whether the x87 precision control is at its 64-bit default.  The
+// shortcuts that form an exact value by an arithmetic step (a 64-bit
+// integer scaled by a power of two) hold only there; under a reduced
+// precision that step rounds, and the original sequence is taken instead.
+inline bool full_precision() {
+  unsigned short cw;
+  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+  return (cw & 0x300u) == 0x300u;
+}
+
 // The platform's results are part of this library's: a call whose argument
 // the compiler can see must still be made at run time, not folded to a
 // correctly rounded constant that the platform need not give.  The empty asm
