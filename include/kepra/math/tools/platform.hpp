@@ -166,10 +166,6 @@ inline long double exp(const arg_copy& x) {
   errno_preserver keep;
   return ::expl(*x.address());
 }
-inline long double log(const arg_copy& x) {
-  errno_preserver keep;
-  return ::logl(*x.address());
-}
 inline long double log1p(const arg_copy& x) {
   errno_preserver keep;
   return ::log1pl(*x.address());
@@ -266,9 +262,9 @@ inline long double ldexp(long double x, int e) {
   return ::ldexpl(x, e);
 }
 // Correctly rounded square root (the processor's fsqrt); the library only
-// asks for it at non-negative arguments and NaN.
-// The compiler makes that call the fsqrt instruction, and calls sqrtl only
-// to report a NaN result; the errno save is needed on that path alone.
+// asks for it at non-negative arguments and NaN.  sqrtl is what the
+// compiler makes of a call to it, too: the instruction, and the call only
+// for a NaN result, which alone needs the errno save.
 inline long double sqrt(long double x) {
   long double r;
   __asm__("fsqrt" : "=t"(r) : "0"(x));
