@@ -42,6 +42,14 @@ __attribute__((noinline)) T cbrt_frexp(T z, int* e) {
   return platform::frexp(z, e);
 }
 
+// x 2^n by the processor's fscale, exact for a normal result.
+inline long double scale_by_power_of_two(long double x, int n) {
+  const long double k = n;
+  long double r;
+  __asm__("fscale" : "=t"(r) : "0"(x), "u"(k));
+  return r;
+}
+
 // arg is a copy of z's bits.
 template <class T, class Policy>
 T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
@@ -87,7 +95,10 @@ T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
   // 2^q as a shifted integer while it fits 64 bits; exact either way.
   const int q = e / 3;
   if (std::abs(q) >= 64) {
-    g = platform::ldexp(g, q);
+    // g 2^q is normal (the root of a normal value), so the scaling is
+    // exact: by fscale, which rounds at no precision, where ldexp would
+    // edit the exponent field through memory for |q| > 1022.
+    g = scale_by_power_of_two(g, q);
   } else if (q > 0) {
     g *= static_cast<T>(1ULL << q);
   } else {
