@@ -30,8 +30,8 @@ T hypot_imp(T x, T y, const Policy& pol) {
   if (x == std::numeric_limits<T>::infinity() || y == std::numeric_limits<T>::infinity())
     return policies::raise_overflow_error<T>(function, nullptr, pol);
 
-  // The larger first, by conditional moves: the order of random arguments
-  // is a branch that is mispredicted every other time.
+  // The larger first, as two selects; the compiler makes them one
+  // exchange of the two x87 registers behind a branch.
   const bool swap = y > x;
   const T hi = swap ? y : x;
   const T lo = swap ? x : y;
