@@ -83,7 +83,7 @@ inline T lgamma(T x) {
 }
 
 template <class T>
-inline T log1p(const T& x) {
+inline T log1p(T x) {
   return kepra::math::log1p_passed(x, policies::c_policy());
 }
 
