@@ -72,8 +72,9 @@ namespace math {
 namespace tr1 {
 
 /* Classification; none touches errno.  Defined here for every floating
-   type; the long double instances are the library's exported ones (declared
-   below), so a long double call is a call into the library. */
+   type; for long double the library's exported specializations (declared
+   below) take their place, so a long double call is a call into the
+   library. */
 
 /* sign bit set (also -0, -inf, negative NaN) */
 template <class T>
@@ -107,12 +108,19 @@ bool isnormal(T x) {
   return x == x && a < std::numeric_limits<T>::infinity() && a >= std::numeric_limits<T>::min();
 }
 
-extern template bool signbit<long double>(long double);
-extern template int fpclassify<long double>(long double);
-extern template bool isfinite<long double>(long double);
-extern template bool isinf<long double>(long double);
-extern template bool isnan<long double>(long double);
-extern template bool isnormal<long double>(long double);
+/* The same results, from the encoding's fields. */
+template <>
+bool signbit<long double>(long double x);
+template <>
+int fpclassify<long double>(long double x);
+template <>
+bool isfinite<long double>(long double x);
+template <>
+bool isinf<long double>(long double x);
+template <>
+bool isnan<long double>(long double x);
+template <>
+bool isnormal<long double>(long double x);
 
 }  // namespace tr1
 }  // namespace math

@@ -1,21 +1,92 @@
 // SPDX-License-Identifier: MIT
-// The six classification templates of kepra::math::tr1, instantiated and
-// exported for long double.  They are defined in the public header, so that
-// callers have them for float and double too; their bodies are the
-// comparisons and the classification call of kepra::math's own functions
-// (fpclassify.hpp, sign.hpp).  No policy: none of them touches errno.
+// The six classification templates of kepra::math::tr1, specialized and
+// exported for long double.  The public header defines them for every
+// floating type by the processor's comparisons; these give the same
+// results from the sign, exponent and significand fields, read straight
+// from the caller's argument and combined without branches (the classes of
+// a caller's values are rarely predictable).  No policy: none of them
+// touches errno.
+//
+// The processor takes an encoding with a non-zero exponent field and the
+// integer bit clear (an unnormal, pseudo-infinity or pseudo-NaN) for an
+// invalid operand: unordered in every comparison, so a NaN here.  With the
+// exponent field zero and the integer bit set (a pseudo-denormal) it is a
+// value of at least the smallest normal, so normal here.
+#include <cstdint>
+#include <cstring>
+
 #include "c_policy.hpp"
+
+namespace {
+
+struct encoding {
+  unsigned sign, exponent;  // the bit, the biased field
+  std::uint64_t sig;        // with the integer bit
+  explicit encoding(const long double& x) {
+    std::uint16_t se;
+    std::memcpy(&sig, &x, 8);
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    sign = se >> 15;
+    exponent = se & 0x7fffu;
+  }
+  bool integer_bit() const { return (sig >> 63) != 0; }
+  bool top_exponent() const { return exponent == 0x7fffu; }
+  bool infinity_significand() const { return sig == 0x8000000000000000ull; }
+  // Normal: the integer bit set below the top exponent.
+  bool normal() const { return integer_bit() & !top_exponent(); }
+  // Zero or subnormal: exponent field and integer bit both zero.
+  bool low() const { return (exponent == 0) & !integer_bit(); }
+  bool infinite() const { return top_exponent() & infinity_significand(); }
+};
+
+}  // namespace
+
+// Weak, as the template instances these replace were: the dynamic symbols
+// stay as they were.
+#define KEPRA_MATH_CLASSIFICATION KEPRA_MATH_EXPORT __attribute__((weak))
 
 namespace kepra {
 namespace math {
 namespace tr1 {
 
-template KEPRA_MATH_EXPORT bool signbit<long double>(long double);
-template KEPRA_MATH_EXPORT int fpclassify<long double>(long double);
-template KEPRA_MATH_EXPORT bool isfinite<long double>(long double);
-template KEPRA_MATH_EXPORT bool isinf<long double>(long double);
-template KEPRA_MATH_EXPORT bool isnan<long double>(long double);
-template KEPRA_MATH_EXPORT bool isnormal<long double>(long double);
+template <>
+KEPRA_MATH_CLASSIFICATION bool signbit<long double>(long double x) {
+  return encoding(x).sign != 0;
+}
+
+template <>
+KEPRA_MATH_CLASSIFICATION int fpclassify<long double>(long double x) {
+  const encoding e(x);
+  // At most one of the three holds; none: a NaN (FP_NAN is 0).
+  static_assert(FP_NAN == 0 && FP_SUBNORMAL == FP_ZERO + 1, "the sums below");
+  const int low = FP_ZERO + (e.sig != 0);
+  return FP_NORMAL * e.normal() + FP_INFINITE * e.infinite() + low * e.low();
+}
+
+template <>
+KEPRA_MATH_CLASSIFICATION bool isfinite<long double>(long double x) {
+  const encoding e(x);
+  return e.normal() | e.low();
+}
+
+template <>
+KEPRA_MATH_CLASSIFICATION bool isinf<long double>(long double x) {
+  return encoding(x).infinite();
+}
+
+template <>
+KEPRA_MATH_CLASSIFICATION bool isnan<long double>(long double x) {
+  // Neither normal, zero, subnormal nor infinite, in fewer steps: the
+  // integer bit clear above the zero exponent, or the top exponent with any
+  // significand but the infinity's.
+  const encoding e(x);
+  return (e.exponent != 0) & ((e.sig >> 63 == 0) | (e.top_exponent() & !e.infinity_significand()));
+}
+
+template <>
+KEPRA_MATH_CLASSIFICATION bool isnormal<long double>(long double x) {
+  return encoding(x).normal();
+}
 
 }  // namespace tr1
 }  // namespace math
