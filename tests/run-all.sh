@@ -29,8 +29,19 @@ fi
 export KEPRA_JOBS=$jobs
 echo "running with $jobs jobs"
 
+# Each part reports how long it took.
+part_start=$SECONDS
+part() {
+  if [ -n "${part_name:-}" ]; then echo "--- $part_name: $((SECONDS - part_start)) s"; fi
+  part_name=$1
+  part_start=$SECONDS
+  [ -n "$part_name" ] && echo "=== $part_name ==="
+  return 0
+}
+trap 'part ""; echo "--- total: $SECONDS s"' EXIT
+
 for preset in release asan tsan static; do
-  echo "=== $preset ==="
+  part "$preset"
   # The tests are asked for explicitly, so that a missing dependency fails
   # here rather than leaving them out.
   cmake --preset "$preset" -DKEPRA_MATH_BUILD_TESTS=ON
@@ -44,17 +55,17 @@ for preset in release asan tsan static; do
   fi
 done
 
-echo "=== abi ==="
+part "abi"
 bash abi/check-abi.sh
 
-echo "=== debian packages ==="
+part "debian packages"
 bash packaging/check-debs.sh
 
-echo "=== bench (build only) ==="
+part "bench (build only)"
 cmake --preset bench
 cmake --build --preset bench -j "$jobs"
 
-echo "=== fuzz ==="
+part "fuzz"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz
