@@ -4,8 +4,7 @@
 # build, the AddressSanitizer + UBSan build, the ThreadSanitizer build and a
 # build of the static library alone; checks the ABI against its baseline;
 # builds and checks the Debian packages; tests the Python package; builds
-# the benchmarks; and makes a
-# short libFuzzer run of every export.
+# the benchmarks; and makes a short libFuzzer run of every export.
 #
 # KEPRA_JOBS=N limits every build and test run to N jobs (default: all cores).
 set -euo pipefail
