@@ -16,6 +16,8 @@ library=$(readlink -f build/abi/libkepra_math_c99l.so)
 if [ "${1:-}" = --update ]; then
   abidw --no-show-locs --no-corpus-path --no-comp-dir-path --exported-interfaces-only \
         --out-file "$baseline" "$library"
+  # abidiff reads a comment only inside the root element.
+  sed -i '1a\  <!-- SPDX-License-Identifier: MIT -->' "$baseline"
   echo "wrote $baseline from $library"
   exit 0
 fi

@@ -11,7 +11,6 @@
 # tree instead (no install step); with KEPRA_MATH_PY_NO_TESTS=1 only built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-echo "=== python ==="
 build=$(realpath "${1:-build/release}")
 python=${KEPRA_MATH_PYTHON:-/usr/bin/python3}
 work=$build/python

@@ -3,8 +3,8 @@
 # Installs what the test suite needs, then builds and runs it: the release
 # build, the AddressSanitizer + UBSan build, the ThreadSanitizer build and a
 # build of the static library alone; checks the ABI against its baseline;
-# builds and checks the Debian packages; builds the benchmarks; and makes a
-# short libFuzzer run of every export.
+# builds and checks the Debian packages; tests the Python package; builds
+# the benchmarks; and makes a short libFuzzer run of every export.
 #
 # KEPRA_JOBS=N limits every build and test run to N jobs (default: all cores).
 set -euo pipefail
@@ -29,8 +29,19 @@ fi
 export KEPRA_JOBS=$jobs
 echo "running with $jobs jobs"
 
+# Each part reports how long it took.
+part_start=$SECONDS
+part() {
+  if [ -n "${part_name:-}" ]; then echo "--- $part_name: $((SECONDS - part_start)) s"; fi
+  part_name=$1
+  part_start=$SECONDS
+  [ -n "$part_name" ] && echo "=== $part_name ==="
+  return 0
+}
+trap 'part ""; echo "--- total: $SECONDS s"' EXIT
+
 for preset in release asan tsan static; do
-  echo "=== $preset ==="
+  part "$preset"
   # The tests are asked for explicitly, so that a missing dependency fails
   # here rather than leaving them out.
   cmake --preset "$preset" -DKEPRA_MATH_BUILD_TESTS=ON
@@ -44,19 +55,20 @@ for preset in release asan tsan static; do
   fi
 done
 
-echo "=== abi ==="
+part "abi"
 bash abi/check-abi.sh
 
-echo "=== debian packages ==="
+part "debian packages"
 bash packaging/check-debs.sh
 
+part "python"
 bash python/ci.sh build/release
 
-echo "=== bench (build only) ==="
+part "bench (build only)"
 cmake --preset bench
 cmake --build --preset bench -j "$jobs"
 
-echo "=== fuzz ==="
+part "fuzz"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz

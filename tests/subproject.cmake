@@ -6,7 +6,13 @@
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   return()
 endif()
-foreach(how add_subdirectory FetchContent)
+# Both ways with a shared library; in a static build, where the parent has
+# BUILD_SHARED_LIBS=OFF, one way is enough: they add the same directory.
+set(ways add_subdirectory FetchContent)
+if(NOT KEPRA_MATH_SHARED)
+  set(ways add_subdirectory)
+endif()
+foreach(how IN LISTS ways)
   add_test(NAME subproject.${how}
     COMMAND ${CMAKE_COMMAND}
       -DHOW=${how}

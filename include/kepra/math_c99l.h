@@ -66,6 +66,11 @@ long double kepra_truncl(long double x);
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+/* Only floating types: for an integer the comparisons would be meaningless. */
+#define KEPRA_MATH_C99L_FLOATING(T) \
+  static_assert(std::is_floating_point<T>::value, "kepra::math::tr1 classifies floating types")
 
 namespace kepra {
 namespace math {
@@ -79,31 +84,37 @@ namespace tr1 {
 /* sign bit set (also -0, -inf, negative NaN) */
 template <class T>
 bool signbit(T x) {
+  KEPRA_MATH_C99L_FLOATING(T);
   return std::signbit(x);
 }
 /* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL */
 template <class T>
 int fpclassify(T x) {
+  KEPRA_MATH_C99L_FLOATING(T);
   return std::fpclassify(x);
 }
 /* neither infinite nor NaN */
 template <class T>
 bool isfinite(T x) {
+  KEPRA_MATH_C99L_FLOATING(T);
   return x == x && std::fabs(x) < std::numeric_limits<T>::infinity();
 }
 /* +-infinity */
 template <class T>
 bool isinf(T x) {
+  KEPRA_MATH_C99L_FLOATING(T);
   return std::fabs(x) >= std::numeric_limits<T>::infinity();
 }
 /* any NaN: unordered with itself */
 template <class T>
 bool isnan(T x) {
+  KEPRA_MATH_C99L_FLOATING(T);
   return !(x == x);
 }
 /* finite, non-zero, not subnormal */
 template <class T>
 bool isnormal(T x) {
+  KEPRA_MATH_C99L_FLOATING(T);
   T a = std::fabs(x);
   return x == x && a < std::numeric_limits<T>::infinity() && a >= std::numeric_limits<T>::min();
 }
@@ -121,6 +132,8 @@ template <>
 bool isnan<long double>(long double x);
 template <>
 bool isnormal<long double>(long double x);
+
+#undef KEPRA_MATH_C99L_FLOATING
 
 }  // namespace tr1
 }  // namespace math
