@@ -7,8 +7,6 @@
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_LOG1P_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_LOG1P_HPP
 
-#include <cstdint>
-
 #include "kepra/math/policies/error_handling.hpp"
 #include "kepra/math/tools/platform.hpp"
 
@@ -27,8 +25,8 @@ inline long double log1p(long double x, const Policy& pol) {
   return platform::log1p(x);
 }
 
-// The same for x the caller's own argument, in place: it reaches the
-// platform as it came (see platform::arg_copy).
+// The same for the caller's own argument, out of line, its parameter x in
+// place: x reaches the platform as it came (see platform::arg_copy).
 template <class Policy>
 __attribute__((noinline)) long double log1p_checked(long double x, const Policy& pol) {
   static const char* const function = "log1p<%1%>(%1%)";

@@ -9,7 +9,7 @@ extern "C" __attribute__((visibility("hidden"), used)) long double kepra_log1pl_
   return kepra::math::c_policies::log1p<long double>(x);
 }
 
-// With the sign bit clear the argument is above -1 or a NaN, and the
+// With the sign bit clear the argument is above -1 or no number, and the
 // platform's log1pl, which reports through errno only for x <= -1 (see
 // log1p_passed), gives the result: it is jumped to with x in place.  The
 // test reads the sign byte (byte 9 of x, at 8(%rsp) on entry) straight from
