@@ -29,14 +29,18 @@ struct encoding {
     sign = se >> 15;
     exponent = se & 0x7fffu;
   }
-  bool integer_bit() const { return (sig >> 63) != 0; }
-  bool top_exponent() const { return exponent == 0x7fffu; }
-  bool infinity_significand() const { return sig == 0x8000000000000000ull; }
+  // Each test is 0 or 1, combined by bit operations.
+  unsigned integer_bit() const { return static_cast<unsigned>(sig >> 63); }
+  unsigned zero_exponent() const { return static_cast<unsigned>(exponent == 0); }
+  unsigned top_exponent() const { return static_cast<unsigned>(exponent == 0x7fffu); }
+  unsigned infinity_significand() const {
+    return static_cast<unsigned>(sig == 0x8000000000000000ull);
+  }
   // Normal: the integer bit set below the top exponent.
-  bool normal() const { return integer_bit() & !top_exponent(); }
+  unsigned normal() const { return integer_bit() & (top_exponent() ^ 1u); }
   // Zero or subnormal: exponent field and integer bit both zero.
-  bool low() const { return (exponent == 0) & !integer_bit(); }
-  bool infinite() const { return top_exponent() & infinity_significand(); }
+  unsigned low() const { return zero_exponent() & (integer_bit() ^ 1u); }
+  unsigned infinite() const { return top_exponent() & infinity_significand(); }
 };
 
 }  // namespace
@@ -59,19 +63,19 @@ KEPRA_MATH_CLASSIFICATION int fpclassify<long double>(long double x) {
   const encoding e(x);
   // At most one of the three holds; none: a NaN (FP_NAN is 0).
   static_assert(FP_NAN == 0 && FP_SUBNORMAL == FP_ZERO + 1, "the sums below");
-  const int low = FP_ZERO + (e.sig != 0);
-  return FP_NORMAL * e.normal() + FP_INFINITE * e.infinite() + low * e.low();
+  const unsigned low = FP_ZERO + static_cast<unsigned>(e.sig != 0);
+  return static_cast<int>(FP_NORMAL * e.normal() + FP_INFINITE * e.infinite() + low * e.low());
 }
 
 template <>
 KEPRA_MATH_CLASSIFICATION bool isfinite<long double>(long double x) {
   const encoding e(x);
-  return e.normal() | e.low();
+  return (e.normal() | e.low()) != 0;
 }
 
 template <>
 KEPRA_MATH_CLASSIFICATION bool isinf<long double>(long double x) {
-  return encoding(x).infinite();
+  return encoding(x).infinite() != 0;
 }
 
 template <>
@@ -80,12 +84,13 @@ KEPRA_MATH_CLASSIFICATION bool isnan<long double>(long double x) {
   // integer bit clear above the zero exponent, or the top exponent with any
   // significand but the infinity's.
   const encoding e(x);
-  return (e.exponent != 0) & ((e.sig >> 63 == 0) | (e.top_exponent() & !e.infinity_significand()));
+  return ((e.zero_exponent() ^ 1u) &
+          ((e.integer_bit() ^ 1u) | (e.top_exponent() & (e.infinity_significand() ^ 1u)))) != 0;
 }
 
 template <>
 KEPRA_MATH_CLASSIFICATION bool isnormal<long double>(long double x) {
-  return encoding(x).normal();
+  return encoding(x).normal() != 0;
 }
 
 }  // namespace tr1
