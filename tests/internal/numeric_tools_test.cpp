@@ -375,19 +375,25 @@ std::vector<long double> rounding_samples() {
   return v;
 }
 
+// In every rounding mode, signed zeros included: floorl and ceill do not
+// depend on it.
 TEST(PlatformRounding, FloorAndCeilMatchThePlatformBitForBit) {
-  for (long double x : rounding_samples()) {
-    long double f = km::platform::floor(x), pf = ::floorl(x);
-    long double c = km::platform::ceil(x), pc = ::ceill(x);
-    if (!same_bits(f, pf)) {
-      ADD_FAILURE() << "floor " << describe(x) << ": " << describe(f) << " vs " << describe(pf);
-      return;
-    }
-    if (!same_bits(c, pc)) {
-      ADD_FAILURE() << "ceil " << describe(x) << ": " << describe(c) << " vs " << describe(pc);
-      return;
+  const std::vector<long double> v = rounding_samples();
+  for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (long double x : v) {
+      long double f = km::platform::floor(x), pf = ::floorl(x);
+      long double c = km::platform::ceil(x), pc = ::ceill(x);
+      if (!same_bits(f, pf) || !same_bits(c, pc)) {
+        std::fesetround(FE_TONEAREST);
+        ADD_FAILURE() << "mode " << mode << ", " << describe(x) << ": floor " << describe(f)
+                      << " vs " << describe(pf) << ", ceil " << describe(c) << " vs "
+                      << describe(pc);
+        return;
+      }
     }
   }
+  std::fesetround(FE_TONEAREST);
 }
 
 // The conversion of an integral value: the cast's value, in every rounding

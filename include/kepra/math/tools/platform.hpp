@@ -182,7 +182,10 @@ inline long double floor(long double x) {
   if (!(std::fabs(x) < 0x1p63L) || x == 0) return x;
   long double r = nearest_integer_below_2_63(x);
   if (r > x) r -= 1;
-  return r;  // zero only for 0 < x < 1, where it is +0
+  // Zero only for 0 < x < 1, where floorl gives +0; rounding downward makes
+  // the difference above an exact -0.
+  if (r == 0) return 0.0L;
+  return r;
 }
 
 inline long double ceil(long double x) {
