@@ -132,7 +132,10 @@ template <class T, class Policy>
   if (remain == -0.5) --expon;  // a negative power of two: finer spacing above it
   T diff = platform::ldexp(T(1), expon - tools::digits<T>());
   if (diff == 0) diff = get_smallest_value<T>();  // subnormal v
-  return val + diff;
+  // A step onto zero gives +0, as it does rounding to nearest, also when
+  // rounding downward would make the exact zero -0.
+  T next = val + diff;
+  return next == 0 ? T(0) : next;
 }
 
 template <class T, class Policy>
@@ -158,7 +161,8 @@ template <class T, class Policy>
   if (remain == 0.5) --expon;  // a positive power of two: finer spacing below it
   T diff = platform::ldexp(T(1), expon - tools::digits<T>());
   if (diff == 0) diff = get_smallest_value<T>();  // subnormal v
-  return val - diff;
+  T prior = val - diff;
+  return prior == 0 ? T(0) : prior;
 }
 
 }  // namespace detail
