@@ -148,12 +148,6 @@ inline long long with_sign(std::uint64_t m, const fields& f) {
   std::uint64_t s = 0 - static_cast<std::uint64_t>(sign_bit(f));
   return static_cast<long long>((m ^ s) - s);
 }
-// True while the x87 precision control is at 64 bits, the default.
-inline bool full_precision() {
-  unsigned short cw;
-  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
-  return (cw & 0x300u) == 0x300u;
-}
 // A subnormal value: exponent field 0, integer bit clear, significand not
 // zero.  (A set integer bit there is a pseudo-denormal, left to the platform.)
 inline bool is_subnormal_encoding(const fields& f) {
@@ -195,16 +189,19 @@ inline long double frexp(long double x, int* e) {
 }
 inline long double ldexp(long double x, int e) {
   // x 2^e by one multiplication, kept when the product lies strictly
-  // inside the normal range: rounding never carries a value across min or
-  // max, so the exact product is normal too and the multiplication, under
-  // 64-bit precision, lost nothing.  NaNs, infinities, zeros and the
-  // encodings the processor rejects all fail the test; the bit path below
-  // takes the larger shifts, a reduced precision (where the product would
-  // be rounded to it), the platform the rest.
-  if (e >= -1022 && e <= 1022 && detail::full_precision()) {
+  // inside the normal range (rounding never carries a value across min or
+  // max, so the exact product is normal too) and scales back to x: then it
+  // lost nothing, which at 64-bit precision always holds, and in a reduced
+  // precision holds when x has no more bits than it keeps.  Multiplying back
+  // costs less than reading the control word.  NaNs, infinities, zeros and
+  // the encodings the processor rejects all fail the test; the bit path
+  // below takes the larger shifts and the rounded products, the platform
+  // the rest.
+  if (e >= -1022 && e <= 1022) {
     long double p = x * detail::power_of_two(e);
     long double a = std::fabs(p);
-    if (a > std::numeric_limits<long double>::min() && a < std::numeric_limits<long double>::max())
+    if (a > std::numeric_limits<long double>::min() && a < std::numeric_limits<long double>::max() &&
+        p * detail::power_of_two(-e) == x)
       return p;
   }
   detail::fields f = detail::split(x);
