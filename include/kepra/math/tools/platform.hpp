@@ -170,16 +170,19 @@ inline long double power_of_two(int n) {
 // call: frexp by editing the exponent field, ldexp by a multiplication with
 // a power of two where one fits a double and by editing the field
 // otherwise.  frexp of a subnormal only shifts its leading one up to the
-// integer bit.  Zeros, infinities, NaNs, the other encodings and ldexp
-// results outside the normal range go to the platform.
+// integer bit, and so does that of a pseudo-denormal: the platform's
+// frexpl scales those by 2^65 first, which a reduced precision rounds.
+// Zeros, infinities, NaNs, the other encodings and ldexp results outside the
+// normal range go to the platform.
 inline long double frexp(long double x, int* e) {
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
     *e = static_cast<int>(f.se & 0x7fffu) - 0x3ffe;
     return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
   }
-  if (detail::is_subnormal_encoding(f)) {
-    // x = sig 2^-16445, and sig has lz leading zeros out of 64.
+  if (detail::biased_exponent(f) == 0 && f.sig != 0) {
+    // x = sig 2^-16445, and sig has lz leading zeros out of 64 (none for a
+    // pseudo-denormal, which the processor reads the same way).
     int lz = __builtin_clzll(f.sig);
     *e = -16381 - lz;
     return detail::join(f.sig << lz, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
