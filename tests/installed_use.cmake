@@ -3,8 +3,10 @@
 # inside the build tree, then programs built against that prefix alone, once
 # with pkg-config and plain compiler calls, once with find_package.  The
 # programs are built with this build's flags (sanitizers included) so that
-# they match the library they load.
+# they match the library they use: the shared one, or the archive in a build
+# of the static library alone.
 find_program(KEPRA_PKG_CONFIG pkg-config REQUIRED)
+find_program(KEPRA_BINUTILS_NM nm REQUIRED)
 
 set(KEPRA_INSTALL_TEST_DIR ${PROJECT_BINARY_DIR}/install-test)
 set(KEPRA_INSTALL_PREFIX ${KEPRA_INSTALL_TEST_DIR}/prefix)
@@ -17,7 +19,10 @@ add_test(NAME install.prefix
     -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
     -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
     -DSOURCE_HEADER=${PROJECT_SOURCE_DIR}/include/kepra/math_c99l.h
+    -DVERSION_HEADER=${KEPRA_MATH_GENERATED_INCLUDE}/kepra/math_c99l_version.h
     -DSONAME=libkepra_math_c99l.so.${PROJECT_VERSION_MAJOR}
+    -DSHARED=${KEPRA_MATH_SHARED}
+    -DSTATIC=$<OR:$<NOT:$<BOOL:${KEPRA_MATH_SHARED}>>,$<BOOL:${KEPRA_MATH_STATIC}>>
     -P ${KEPRA_INSTALL_SOURCES}/run_install.cmake)
 set_tests_properties(install.prefix PROPERTIES FIXTURES_SETUP kepra_installed)
 
@@ -26,6 +31,8 @@ set(KEPRA_CONSUMER_ARGS
   -DPREFIX=${KEPRA_INSTALL_PREFIX}
   -DSOURCE_DIR=${KEPRA_INSTALL_SOURCES}
   -DVERSION=${PROJECT_VERSION}
+  -DSHARED=${KEPRA_MATH_SHARED}
+  -DNM=${KEPRA_BINUTILS_NM}
   -DCC=${CMAKE_C_COMPILER}
   -DCXX=${CMAKE_CXX_COMPILER}
   "-DC_FLAGS=${CMAKE_C_FLAGS}"
@@ -46,7 +53,19 @@ add_test(NAME install.find_package
     -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
     -P ${KEPRA_INSTALL_SOURCES}/run_find_package.cmake)
 
-set_tests_properties(install.pkg_config install.find_package PROPERTIES
+# The .pc file wherever the tree is: installed with a relative prefix, then
+# moved.
+add_test(NAME install.pkg_config_relocated
+  COMMAND ${CMAKE_COMMAND} ${KEPRA_CONSUMER_ARGS}
+    -DBUILD_DIR=${PROJECT_BINARY_DIR}
+    -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+    -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
+    -DWORK_DIR=${KEPRA_INSTALL_TEST_DIR}/relocated
+    -DPKG_CONFIG=${KEPRA_PKG_CONFIG}
+    -P ${KEPRA_INSTALL_SOURCES}/run_pc_relocation.cmake)
+
+# After install.prefix, which also writes the build tree's install manifest.
+set_tests_properties(install.pkg_config install.find_package install.pkg_config_relocated PROPERTIES
   FIXTURES_REQUIRED kepra_installed)
 
 # The installed kepra-eval finds the installed library by its run path.

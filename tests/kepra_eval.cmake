@@ -112,3 +112,251 @@ while(bad_numbers)
 endwhile()
 kepra_eval_case(kepra_eval.bad_second_argument EXIT 2 ARGS nextafter 1 x
   STDERR "argument 2 'x': not a number")
+
+# --- names: the C names and the exported names are accepted too ---
+
+kepra_eval_case(kepra_eval.c_name EXIT 0 ARGS tgammal 5
+  STDOUT "function: +long double kepra_tgammal\\(long double x\\)\n" "result: +24\n")
+kepra_eval_case(kepra_eval.c_name_two_arguments EXIT 0 ARGS nexttowardl 1 2
+  STDOUT "function: +long double kepra_nexttowardl\\(long double x, long double y\\)\n")
+# The C++ functions have no C name.
+kepra_eval_case(kepra_eval.no_c_name_for_templates EXIT 2 ARGS isnanl 1
+  STDERR "unknown function 'isnanl'")
+# Every C export by its C name, and by its exported name: batch mode shows
+# the short name of the function each word selected.
+set(input)
+set(expected)
+foreach(c acosh asinh atanh cbrt erf erfc expm1 lgamma llround log1p lround round tgamma trunc)
+  string(APPEND input "${c}l 1\nkepra_${c}l 1\n")
+  list(APPEND expected "(^|\n)${c}\t0x1p\\+0\t[^\n]*\n${c}\t0x1p\\+0\t")
+endforeach()
+foreach(c copysign fmax fmin hypot nextafter nexttoward)
+  string(APPEND input "${c}l 1 2\nkepra_${c}l 1 2\n")
+  list(APPEND expected "(^|\n)${c}\t0x1p\\+0\t0x1p\\+1\t[^\n]*\n${c}\t0x1p\\+0\t0x1p\\+1\t")
+endforeach()
+kepra_eval_case(kepra_eval.c_names_of_all EXIT 0 ARGS - INPUT "${input}"
+  STDOUT ${expected} STDOUT_LINES 40)
+
+# --- --version: the version of the library it was built with ---
+
+string(REPLACE "." "\\." version_regex "${PROJECT_VERSION}")
+kepra_eval_case(kepra_eval.version EXIT 0 ARGS --version
+  STDOUT "^kepra-eval \\(libkepra_math_c99l\\) ${version_regex}\n$")
+kepra_eval_case(kepra_eval.version_with_argument EXIT 2 ARGS --version erf
+  STDERR "--version takes no further arguments")
+
+# --- exactness: a hex float must be a long double, a decimal is rounded ---
+
+# Hex floats that are not long doubles: case name, argument, why.
+set(inexact_hex
+  bits_65 "0x1.00000000000000008p0" "more than 64 significant bits"
+  bits_68 "-0x1.fffffffffffffffffp+0" "more than 64 significant bits"
+  bits_65_leading_8 "0x8.0000000000000008p-3" "more than 64 significant bits"
+  between_subnormals "0x1.8p-16445" "bits below the smallest subnormal"
+  half_the_smallest "0x1p-16446" "bits below the smallest subnormal"
+  subnormal_tail "0x0.00000000000000001p-16382" "bits below the smallest subnormal"
+  two_to_16384 "0x1p16384" "beyond the largest finite value"
+  leading_16 "0x10p16380" "beyond the largest finite value"
+  huge_exponent "0x1p99999999999999999999" "beyond the largest finite value")
+while(inexact_hex)
+  list(POP_FRONT inexact_hex case text why)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" quoted "${text}")
+  kepra_eval_case(kepra_eval.inexact_hex.${case} EXIT 2 ARGS erf "${text}"
+    STDERR "argument 1 '${quoted}': not exactly representable in long double: ${why}")
+endwhile()
+# Hex floats at the edges that are long doubles: case name, argument, the
+# value as kepra-eval shows it (decimal, hex float, bits).
+set(exact_hex
+  largest_finite "0x1.fffffffffffffffep16383"
+    "1.18973149535723176502e\\+4932 = 0x1.fffffffffffffffep\\+16383 = 0x7ffe:ffffffffffffffff"
+  bits_64 "0x1.0000000000000002p0"
+    "1.00000000000000000011 = 0x1.0000000000000002p\\+0 = 0x3fff:8000000000000001"
+  bits_64_leading_8 "0x8.000000000000001p-3"
+    "1.00000000000000000011 = 0x1.0000000000000002p\\+0 = 0x3fff:8000000000000001"
+  smallest_subnormal "0x1p-16445"
+    "3.64519953188247460253e-4951 = 0x0.0000000000000002p-16382 = 0x0000:0000000000000001"
+  subnormal_two_bits "0x1.8p-16444"
+    "1.09355985956474238076e-4950 = 0x0.0000000000000006p-16382 = 0x0000:0000000000000003"
+  leading_zeros "0x0000.8p1" "1 = 0x1p\\+0 = 0x3fff:8000000000000000")
+while(exact_hex)
+  list(POP_FRONT exact_hex case text shown)
+  kepra_eval_case(kepra_eval.exact_hex.${case} EXIT 0 ARGS --verbose copysign "${text}" 1
+    STDOUT "\nx: +${shown} " "\nx read: +hex float, exact\n")
+endwhile()
+# Decimals: case name, argument, whether the nearest long double is it.
+# 10^27 = 2^27 * 5^27 with 5^27 < 2^64, 10^28 needs 5^28 > 2^64.
+include(${CMAKE_CURRENT_LIST_DIR}/eval/smallest_subnormal.cmake)
+string(REGEX REPLACE "5e-4951$" "6e-4951" near_smallest "${KEPRA_EVAL_SMALLEST_SUBNORMAL_DECIMAL}")
+set(decimals
+  half "0.5" "exact"
+  tenth "0.1" "not exact"
+  e27 "1e27" "exact"
+  e28 "1e28" "not exact"
+  two_63_less_1 "9223372036854775807" "exact"
+  two_64_plus_1 "18446744073709551617" "not exact"
+  two_to_minus_12 "0.000244140625" "exact"
+  rounded_subnormal "1e-4950" "not exact"
+  smallest_subnormal_exactly "${KEPRA_EVAL_SMALLEST_SUBNORMAL_DECIMAL}" "exact"
+  next_to_smallest_subnormal "${near_smallest}" "not exact"
+  printed_smallest_subnormal "3.64519953188247460253e-4951" "not exact")
+while(decimals)
+  list(POP_FRONT decimals case text exactness)
+  kepra_eval_case(kepra_eval.decimal_exactness.${case} EXIT 0 ARGS --verbose trunc "${text}"
+    STDOUT "\nx read: +decimal, ${exactness}[:\n]")
+endwhile()
+kepra_eval_case(kepra_eval.verbose_raw EXIT 0 ARGS --verbose nextafter 0x3fff:8000000000000000 inf
+  STDOUT "\nx read: +raw encoding, exact\ny: [^\n]*\ny read: +a special value by name, exact\n")
+
+# --- output: write errors and escaped arguments ---
+
+# Every way of writing to a full disk: case name, arguments (separated by
+# commas), input.
+set(full_disk
+  single "erf,1" ""
+  list "--list" ""
+  help "--help" ""
+  version "--version" ""
+  batch "-" "erf 1\n")
+while(full_disk)
+  list(POP_FRONT full_disk case arguments input)
+  string(REPLACE "," ";" arguments "${arguments}")
+  kepra_eval_case(kepra_eval.write_error.${case} EXIT 1 ARGS ${arguments} INPUT "${input}"
+    STDOUT_TO /dev/full STDERR "^kepra-eval: write error on standard output: ")
+endwhile()
+
+# Control characters in an argument are shown escaped, on one line.
+string(ASCII 1 soh)
+string(ASCII 27 esc)
+set(escaped
+  newline "1\n2" "1\\\\n2"
+  tab "\t1" "\\\\t1"
+  carriage_return "1\r" "1\\\\r"
+  soh "1${soh}" "1\\\\x01"
+  escape "${esc}1" "\\\\x1b1"
+  backslash "1\\2" "1\\\\\\\\2")
+while(escaped)
+  list(POP_FRONT escaped case text shown)
+  kepra_eval_case(kepra_eval.escaped.${case} EXIT 2 ARGS erf "${text}"
+    STDERR "^kepra-eval: argument 1 '${shown}': [^\n]+\n$")
+endwhile()
+kepra_eval_case(kepra_eval.escaped.function_name EXIT 2 ARGS "er\nf" 1
+  STDERR "^kepra-eval: unknown function 'er\\\\nf' ")
+kepra_eval_case(kepra_eval.escaped.option EXIT 2 ARGS "--x\ny"
+  STDERR "^kepra-eval: unknown option '--x\\\\ny' ")
+
+# --- batch mode ---
+
+# One line out per line in, tab-separated; the results are reasoned as in
+# the single-call cases above.
+string(CONCAT input
+  "copysign 0.1 -1\n"
+  "lround -2.5\n"
+  "llround 1e30\n"
+  "llround -0x1p63\n"
+  "isinf -inf\n"
+  "fpclassify 0x0000:0000000000000001\n"
+  "log1p -1\n"
+  "acosh 0.5\n"
+  "nextafter 1 2\n"
+  " \terf\t inf  \n"
+  "erf 0x1p-1\r\n"
+  "signbit -nan")
+kepra_eval_case(kepra_eval.batch.results EXIT 0 ARGS - INPUT "${input}" STDOUT_LINES 12
+  STDOUT "^copysign\t0x1.999999999999999ap-4\t-0x1p\\+0\t-0x1.999999999999999ap-4\t-0.100000000000000000001\t-\n"
+         "\nlround\t-0x1.4p\\+1\t-3\t-0x3\t-\n"
+         "\nllround\t0x1.93e5939a08ce9dbep\\+99\t9223372036854775807\t0x7fffffffffffffff\tERANGE\n"
+         "\nllround\t-0x1p\\+63\t-9223372036854775808\t-0x8000000000000000\t-\n"
+         "\nisinf\t-inf\ttrue\t-\n"
+         "\nfpclassify\t0x0.0000000000000002p-16382\tFP_SUBNORMAL\t-\n"
+         "\nlog1p\t-0x1p\\+0\t-inf\t-inf\tERANGE\n"
+         "\nacosh\t0x1p-1\t-?nan\t-?nan\tEDOM\n"
+         "\nnextafter\t0x1p\\+0\t0x1p\\+1\t0x1.0000000000000002p\\+0\t1.00000000000000000011\t-\n"
+         "\nerf\tinf\t0x1p\\+0\t1\t-\nerf\t0x1p-1\t"
+         "\nsignbit\t-nan\ttrue\t-\n$")
+# Bad lines: "error" after their words, a message with the line number,
+# and the run goes on.
+string(CONCAT input
+  "erf 1\n"
+  "frobnicate 1\n"
+  "erf 1 2\n"
+  "erf one\n"
+  "\n"
+  "hypot 1 2 3 4\n"
+  "erf 0x1.8p-16445\n"
+  "erf 1${soh}\n"
+  "erf 2\n")
+kepra_eval_case(kepra_eval.batch.bad_lines EXIT 2 ARGS - INPUT "${input}" STDOUT_LINES 9
+  STDOUT "^erf\t0x1p\\+0\t[^\n]+\nfrobnicate\t1\terror\nerf\t1\t2\terror\nerf\tone\terror\n"
+         "\nerror\nhypot\t1\t2\t3\t4\terror\nerf\t0x1.8p-16445\terror\nerf\t1\\\\x01\terror\n"
+         "\nerf\t0x1p\\+1\t[^\n]+\n$"
+  STDERR "^kepra-eval: line 2: unknown function 'frobnicate'[^\n]*\n"
+         "kepra-eval: line 3: erf takes 1 argument, 2 given\n"
+         "kepra-eval: line 4: argument 1 'one': not a number[^\n]*\n"
+         "kepra-eval: line 5: no function given\n"
+         "kepra-eval: line 6: more than three words[^\n]*\n"
+         "kepra-eval: line 7: argument 1 '0x1.8p-16445': not exactly representable[^\n]*\n"
+         "kepra-eval: line 8: argument 1 '1\\\\x01': [^\n]*\n$")
+kepra_eval_case(kepra_eval.batch.empty_input EXIT 0 ARGS --batch INPUT "" STDOUT_LINES 0)
+kepra_eval_case(kepra_eval.batch.with_function EXIT 2 ARGS - erf
+  STDERR "takes no FUNCTION")
+kepra_eval_case(kepra_eval.batch.verbose EXIT 2 ARGS --verbose -
+  STDERR "--verbose applies to a single call")
+# Many lines: as many out as in, bad ones included.
+set(input)
+foreach(i RANGE 1 2000)
+  if(i MATCHES "7$")
+    string(APPEND input "erf ${i}x\n")
+  else()
+    string(APPEND input "trunc ${i}.5\n")
+  endif()
+endforeach()
+kepra_eval_case(kepra_eval.batch.many_lines EXIT 2 ARGS - INPUT "${input}" STDOUT_LINES 2000
+  STDOUT "\ntrunc\t0x1.f44p\\+9\t0x1.f4p\\+9\t1000\t-\ntrunc\t"
+         "\nerf\t1997x\terror\ntrunc\t0x1.f3ap\\+10\t0x1.f38p\\+10\t1998\t-\n"
+  STDERR "\nkepra-eval: line 1997: argument 1 '1997x'")
+
+# Batch lines and single calls agree, with and without --ref.
+set(consistency_input ${CMAKE_CURRENT_BINARY_DIR}/kepra-eval-cases/consistency.input)
+file(WRITE ${consistency_input}
+  "erf 0.5\nerfc 27\ntgamma -1755.5\nlgamma -2.5\nacosh 0.5\nexpm1 11356\nhypot 3 4\n"
+  "cbrt 0x0000:0000000000000001\nround -0.3\ntrunc inf\nlround -2.5\nllround nan\n"
+  "nextafter 0 1\nnexttoward 1 nan\ncopysign 0x7fff:c000000000000001 -1\nfmax -0 0\n"
+  "fmin nan 2\nsignbit -0\nfpclassify 1e-4940\nisnormal 0x1p-16382\nisnan nan\n")
+foreach(ref OFF ON)
+  add_test(NAME kepra_eval.batch.matches_single.ref_${ref}
+    COMMAND ${CMAKE_COMMAND} -DEVAL=$<TARGET_FILE:kepra-eval> -DINPUT=${consistency_input}
+            -DREF=${ref} -P ${CMAKE_CURRENT_LIST_DIR}/eval/batch_matches_single.cmake)
+endforeach()
+
+# --- --ref: the 256-bit MPFR value rounded to long double, and the error ---
+
+# erf(0.5) = 0.52049987781304653768..., 0x853f7ae0c76e915f * 2^-64 when
+# rounded to 64 bits (0.520499877813046537710 in 21 digits); tgamma(-1755.5) = 2.15843089432763861951...e-4935,
+# 0x15096362820c98 units of 2^-16445 when rounded.
+kepra_eval_case(kepra_eval.ref.erf EXIT 0 ARGS --ref erf 0.5
+  STDOUT "\nref: +0.52049987781304653771 = 0x1.0a7ef5c18edd22bep-1 \\(MPFR, 256 bits, rounded to long double\\)\n"
+         "\nerror: +0\\.[0-9]+ ulp\n$")
+kepra_eval_case(kepra_eval.ref.subnormal EXIT 0 ARGS --ref tgamma -1755.5
+  STDOUT "\nref: +2.1584308943276386195e-4935 = 0x0.002a12c6c504193p-16382 "
+         "\nerror: +5.92e\\+15 ulp\n$")
+# Exact functions have no error; the reference of a NaN result is a NaN.
+kepra_eval_case(kepra_eval.ref.exact EXIT 0 ARGS --ref trunc -2.5
+  STDOUT "\nref: +-2 = -0x1p\\+1 " "\nerror: +0 ulp\n$")
+kepra_eval_case(kepra_eval.ref.nan EXIT 0 ARGS --ref acosh 0.5
+  STDOUT "\nref: +-?nan = -?nan " "\nerror: +0 ulp\n$")
+kepra_eval_case(kepra_eval.ref.none EXIT 0 ARGS --ref lround 2.5
+  STDOUT "\nref: +none: lround has no MPFR counterpart")
+kepra_eval_case(kepra_eval.ref.batch EXIT 0 ARGS --ref - INPUT "erf 0.5\nnextafter 1 2\n"
+  STDOUT "^erf\t0x1p-1\t[^\t]+\t[^\t]+\t-\t0x1.0a7ef5c18edd22bep-1\t0\\.[0-9]+\n"
+         "\nnextafter\t0x1p\\+0\t0x1p\\+1\t[^\t]+\t[^\t]+\t-\t-\t-\n$")
+# Built without MPFR, --ref says so.
+add_executable(kepra-eval-without-mpfr ${PROJECT_SOURCE_DIR}/tools/kepra_eval.cpp)
+target_link_libraries(kepra-eval-without-mpfr PRIVATE kepra_math_c99l)
+target_compile_options(kepra-eval-without-mpfr PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
+target_compile_definitions(kepra-eval-without-mpfr PRIVATE KEPRA_EVAL_VERSION="${PROJECT_VERSION}")
+foreach(arguments "--ref;erf;1" "--ref;-")
+  string(REPLACE ";" "_" case "${arguments}")
+  kepra_eval_case(kepra_eval.ref.not_built_in${case} EVAL $<TARGET_FILE:kepra-eval-without-mpfr>
+    EXIT 2 ARGS ${arguments} INPUT "erf 1\n"
+    STDERR "^kepra-eval: --ref is not available: kepra-eval was built without MPFR\n$")
+endforeach()

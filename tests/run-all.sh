@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what the test suite needs, then builds and runs it: the release
-# build, the AddressSanitizer + UBSan build, the ThreadSanitizer build, a
-# build of the benchmarks, and a short libFuzzer run of every export.
+# build, the AddressSanitizer + UBSan build, the ThreadSanitizer build and a
+# build of the static library alone; checks the ABI against its baseline;
+# builds and checks the Debian packages; builds the benchmarks; and makes a
+# short libFuzzer run of every export.
+#
+# KEPRA_JOBS=N limits every build and test run to N jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev binutils clang libclang-rt-14-dev)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev binutils clang libclang-rt-14-dev dpkg-dev file abigail-tools groff-base mandoc python3-numpy python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-mpmath)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -17,11 +21,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
 
-jobs=$(nproc)
-for preset in release asan tsan; do
+jobs=${KEPRA_JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "KEPRA_JOBS must be a positive number of jobs, not '$jobs'" >&2
+  exit 2
+fi
+export KEPRA_JOBS=$jobs
+echo "running with $jobs jobs"
+
+for preset in release asan tsan static; do
   echo "=== $preset ==="
-  # The tests are asked for explicitly: a build directory configured
-  # without them (as the README's quick start does) keeps that setting.
+  # The tests are asked for explicitly, so that a missing dependency fails
+  # here rather than leaving them out.
   cmake --preset "$preset" -DKEPRA_MATH_BUILD_TESTS=ON
   cmake --build --preset "$preset" -j "$jobs"
   if [ "$preset" = tsan ]; then
@@ -32,6 +43,14 @@ for preset in release asan tsan; do
     ctest --preset "$preset" -j "$jobs"
   fi
 done
+
+echo "=== abi ==="
+bash abi/check-abi.sh
+
+echo "=== debian packages ==="
+bash packaging/check-debs.sh
+
+bash python/ci.sh build/release
 
 echo "=== bench (build only) ==="
 cmake --preset bench

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// kepra-eval: evaluates one export of libkepra_math_c99l at arguments given
-// exactly, and shows the result bit for bit together with its errno effect.
+// kepra-eval: evaluates the exports of libkepra_math_c99l at arguments given
+// exactly, and shows each result bit for bit together with its errno effect.
 //
-//   kepra-eval FUNCTION ARG [ARG]
-//   kepra-eval --list | --help
+//   kepra-eval [--verbose] [--ref] FUNCTION ARG [ARG]
+//   kepra-eval [--ref] - | --batch     one call per line of standard input
+//   kepra-eval --list | --help | --version
 //
-// An argument is a decimal or hexadecimal floating literal (read with
-// strtold: correctly rounded, exact when the value is representable), inf,
-// -inf, nan, -nan, or a raw 80-bit encoding SE:SIGNIFICAND in hex, e.g.
-// 0x3fff:8000000000000000 for 1.  Usage errors print one line on stderr and
-// exit with status 2.
+// An argument is a decimal literal (read with strtold: correctly rounded), a
+// hex float literal (exact, or refused), inf, -inf, nan, -nan, or a raw
+// 80-bit encoding SE:SIGNIFICAND in hex, e.g. 0x3fff:8000000000000000 for 1.
+// Usage errors print one line on stderr and exit with status 2; a failed
+// write on stdout exits with status 1.
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -17,12 +18,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "kepra/math_c99l.h"
+
+#ifdef KEPRA_EVAL_HAVE_MPFR
+#include <mpfr.h>
+#endif
 
 namespace {
 
 constexpr int usage_error = 2;
+constexpr int write_error = 1;
 const char* const program = "kepra-eval";
 
 // ---------------------------------------------------------------------------
@@ -43,8 +51,8 @@ outcome bool_result(bool v) { return {result_kind::boolean, 0, v ? 1 : 0}; }
 outcome class_result(int v) { return {result_kind::fp_class, 0, v}; }
 
 struct function_entry {
-  const char* name;         // as typed: the export without kepra_ and l
-  const char* export_name;  // also accepted
+  const char* name;         // the export without kepra_ and l
+  const char* export_name;  // also accepted, and for the C functions the C name (erfl)
   const char* signature;
   int arity;
   outcome (*call)(const long double* a);
@@ -111,9 +119,15 @@ const function_entry functions[] = {
      [](const long double* a) { return bool_result(kepra::math::tr1::isnormal(a[0])); }},
 };
 
+// erf, erfl and kepra_erfl all name the same export; the C++ functions have
+// no C name.
 const function_entry* find_function(const char* name) {
+  const std::size_t prefix = std::strlen("kepra_");
   for (const function_entry& f : functions) {
     if (std::strcmp(name, f.name) == 0 || std::strcmp(name, f.export_name) == 0) return &f;
+    if (std::strncmp(f.export_name, "kepra_", prefix) == 0 &&
+        std::strcmp(name, f.export_name + prefix) == 0)
+      return &f;
   }
   return nullptr;
 }
@@ -273,17 +287,113 @@ bool equal_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
-bool parse_argument(const char* text, long double* out, const char** why) {
+// A hex float literal that strtold has accepted: [sign] 0x digits [. digits]
+// [p [sign] digits].  Says why its value is not a long double, or null when
+// it is one.  The 80-bit format holds 64 significant bits with the leading
+// one below 2^16384 and the last one at 2^-16445 or above.
+const char* hex_float_problem(const char* text) {
+  const char* p = text + ((*text == '+' || *text == '-') ? 1 : 0) + 2;
+  const char* digits = p;
+  long long integer_digits = 0;
+  while (hex_digit(*p) >= 0) ++p, ++integer_digits;
+  if (*p == '.') {
+    ++p;
+    while (hex_digit(*p) >= 0) ++p;
+  }
+  const char* digits_end = p;
+  long long exponent = 0;
+  if (*p == 'p' || *p == 'P') {
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    // Past a billion the value is out of range, whatever the digits.
+    for (; *p >= '0' && *p <= '9'; ++p)
+      if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
+    if (negative) exponent = -exponent;
+  }
+  bool nonzero = false;
+  long long top = 0, low = 0, index = 0;  // powers of two of the first and last bit set
+  for (const char* q = digits; q != digits_end; ++q) {
+    if (*q == '.') continue;
+    const int d = hex_digit(*q);
+    const long long weight = 4 * (integer_digits - 1 - index++) + exponent;
+    if (d == 0) continue;
+    if (!nonzero) top = weight + (31 - __builtin_clz(static_cast<unsigned>(d)));
+    nonzero = true;
+    low = weight + __builtin_ctz(static_cast<unsigned>(d));
+  }
+  if (!nonzero) return nullptr;
+  if (top > 16383) return "beyond the largest finite value";
+  if (top >= -16382 && top - low + 1 > 64) return "more than 64 significant bits";
+  if (low < -16445) return "bits below the smallest subnormal, 2^-16445";
+  return nullptr;
+}
+
+// The significant digits of a decimal literal, without leading and trailing
+// zeros, and the power of ten of the first of them.
+struct decimal_digits {
+  std::string digits;
+  long long exponent = 0;
+};
+
+decimal_digits significant_digits(const char* p) {
+  if (*p == '+' || *p == '-') ++p;
+  std::string all;
+  long long integer_digits = 0;
+  bool point = false;
+  for (; (*p >= '0' && *p <= '9') || *p == '.'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    all += *p;
+    if (!point) ++integer_digits;
+  }
+  long long e = 0;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    for (; *p >= '0' && *p <= '9'; ++p)
+      if (e < 1000000000) e = e * 10 + (*p - '0');
+    if (negative) e = -e;
+  }
+  decimal_digits r;
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) return r;
+  const std::size_t last = all.find_last_not_of('0');
+  r.digits = all.substr(first, last - first + 1);
+  r.exponent = integer_digits - 1 - static_cast<long long>(first) + e;
+  return r;
+}
+
+// Whether v is exactly the value of the decimal literal text.  Every long
+// double has a finite decimal expansion, of at most about 11500 significant
+// digits (2^-16445 has 11495), which printf writes exactly.
+bool decimal_is_exact(const char* text, long double v) {
+  static char expansion[11700];
+  std::snprintf(expansion, sizeof expansion, "%.11600Le", std::fabs(v));
+  const decimal_digits a = significant_digits(text), b = significant_digits(expansion);
+  return a.digits == b.digits && a.exponent == b.exponent;
+}
+
+enum class argument_form { decimal, hex_float, raw, named };
+
+bool parse_argument(const char* text, long double* out, argument_form* form, const char** why) {
   if (*text == '\0') {
     *why = "empty argument";
     return false;
   }
-  if (const char* colon = std::strchr(text, ':')) return parse_raw(text, colon, out, why);
+  if (const char* colon = std::strchr(text, ':')) {
+    *form = argument_form::raw;
+    return parse_raw(text, colon, out, why);
+  }
 
   const bool negative = *text == '-';
   const char* body = (*text == '-' || *text == '+') ? text + 1 : text;
   // The NaNs are built from their encodings so that the sign is certain.
   const std::uint16_t top = negative ? 0xffff : 0x7fff;
+  *form = argument_form::named;
   if (equal_ignoring_case(body, "nan")) {
     *out = from_encoding({top, 0xc000000000000000ULL});
     return true;
@@ -310,6 +420,16 @@ bool parse_argument(const char* text, long double* out, const char** why) {
     *why = "unexpected characters after the number";
     return false;
   }
+  *form = has_hex_prefix(body) ? argument_form::hex_float : argument_form::decimal;
+  if (*form == argument_form::hex_float) {
+    if (const char* problem = hex_float_problem(text)) {
+      static char message[96];
+      std::snprintf(message, sizeof message, "not exactly representable in long double: %s",
+                    problem);
+      *why = message;
+      return false;
+    }
+  }
   // Subnormal values are kept (strtold may flag them); values that round to
   // infinity or to zero are refused, as they are not what was written.
   if (err == ERANGE && (std::isinf(v) || v == 0)) {
@@ -321,8 +441,172 @@ bool parse_argument(const char* text, long double* out, const char** why) {
   return true;
 }
 
+// Text typed by the user, as it is shown in a message: on one line, with
+// control characters and backslashes written as C escapes.
+std::string shown(const char* text) {
+  std::string r;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    switch (*p) {
+      case '\n': r += "\\n"; break;
+      case '\r': r += "\\r"; break;
+      case '\t': r += "\\t"; break;
+      case '\\': r += "\\\\"; break;
+      default:
+        if (*p < 0x20 || *p == 0x7f) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\x%02x", *p);
+          r += escape;
+        } else {
+          r += static_cast<char>(*p);
+        }
+    }
+  }
+  return r;
+}
+
 // ---------------------------------------------------------------------------
-// Output
+// One evaluation, shared by the single call and batch mode
+
+struct evaluation {
+  const function_entry* f = nullptr;
+  int count = 0;
+  long double args[2] = {0, 0};
+  argument_form forms[2] = {argument_form::named, argument_form::named};
+  outcome result{result_kind::real, 0, 0};
+  int err = 0;
+};
+
+// Reads the function name and arguments; on failure, the message says why.
+bool prepare(const char* const* words, int count, evaluation* e, std::string* message) {
+  char text[160];
+  if (count == 0) {
+    *message = "no function given";
+    return false;
+  }
+  e->f = find_function(words[0]);
+  if (e->f == nullptr) {
+    *message = "unknown function '" + shown(words[0]) + "' (" + program + " --list shows them)";
+    return false;
+  }
+  e->count = count - 1;
+  if (e->count != e->f->arity) {
+    std::snprintf(text, sizeof text, "%s takes %d argument%s, %d given", e->f->name, e->f->arity,
+                  e->f->arity == 1 ? "" : "s", e->count);
+    *message = text;
+    return false;
+  }
+  for (int i = 0; i < e->count; ++i) {
+    const char* why = nullptr;
+    if (!parse_argument(words[1 + i], &e->args[i], &e->forms[i], &why)) {
+      std::snprintf(text, sizeof text, "argument %d '", i + 1);
+      *message = text + shown(words[1 + i]) + "': " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+void evaluate(evaluation* e) {
+  errno = 0;
+  e->result = e->f->call(e->args);
+  e->err = errno;
+}
+
+// ---------------------------------------------------------------------------
+// The reference: the function in 256-bit MPFR arithmetic
+
+struct reference {
+  bool available = false;
+  long double value = 0;  // the 256-bit value rounded to long double
+  double ulps = 0;        // |result - 256-bit value| in ulps of the latter
+};
+
+#ifdef KEPRA_EVAL_HAVE_MPFR
+constexpr mpfr_prec_t reference_bits = 256;
+
+using mpfr_function = int (*)(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y);
+
+struct reference_entry {
+  const char* name;
+  mpfr_function compute;
+};
+
+// The functions with a real result and an MPFR counterpart.
+const reference_entry references[] = {
+    {"acosh", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_acosh(r, x, MPFR_RNDN); }},
+    {"asinh", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_asinh(r, x, MPFR_RNDN); }},
+    {"atanh", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_atanh(r, x, MPFR_RNDN); }},
+    {"cbrt", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_cbrt(r, x, MPFR_RNDN); }},
+    {"copysign",
+     [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) { return mpfr_copysign(r, x, y, MPFR_RNDN); }},
+    {"erf", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_erf(r, x, MPFR_RNDN); }},
+    {"erfc", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_erfc(r, x, MPFR_RNDN); }},
+    {"expm1", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_expm1(r, x, MPFR_RNDN); }},
+    {"fmax", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) { return mpfr_max(r, x, y, MPFR_RNDN); }},
+    {"fmin", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) { return mpfr_min(r, x, y, MPFR_RNDN); }},
+    {"hypot",
+     [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) { return mpfr_hypot(r, x, y, MPFR_RNDN); }},
+    {"lgamma",
+     [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) {
+       int sign = 0;
+       return mpfr_lgamma(r, &sign, x, MPFR_RNDN);
+     }},
+    {"log1p", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_log1p(r, x, MPFR_RNDN); }},
+    {"round",
+     [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_rint_round(r, x, MPFR_RNDN); }},
+    {"tgamma", [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_gamma(r, x, MPFR_RNDN); }},
+    {"trunc",
+     [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return mpfr_rint_trunc(r, x, MPFR_RNDN); }},
+};
+
+// The error of got against exact in ulps of exact's binade (2^(e-64) for
+// exact = 0.1xxx * 2^e, at least 2^-16445), as the accuracy tests count it.
+double ulp_error(long double got, mpfr_srcptr exact) {
+  if (mpfr_nan_p(exact)) return std::isnan(got) ? 0.0 : INFINITY;
+  if (std::isnan(got)) return INFINITY;
+  if (mpfr_inf_p(exact) || std::isinf(got))
+    return std::isinf(got) && mpfr_inf_p(exact) && (got > 0) == (mpfr_sgn(exact) > 0) ? 0.0
+                                                                                       : INFINITY;
+  mpfr_t g, diff;
+  mpfr_init2(g, 64);
+  mpfr_init2(diff, reference_bits);
+  mpfr_set_ld(g, got, MPFR_RNDN);
+  mpfr_sub(diff, g, exact, MPFR_RNDN);
+  mpfr_abs(diff, diff, MPFR_RNDN);
+  long ulp_exp = mpfr_zero_p(exact) ? -16445 : static_cast<long>(mpfr_get_exp(exact)) - 64;
+  if (ulp_exp < -16445) ulp_exp = -16445;
+  mpfr_div_2si(diff, diff, ulp_exp, MPFR_RNDN);
+  const double ulps = mpfr_get_d(diff, MPFR_RNDN);
+  mpfr_clears(g, diff, static_cast<mpfr_ptr>(nullptr));
+  return ulps;
+}
+
+reference reference_of(const evaluation& e) {
+  reference r;
+  if (e.result.kind != result_kind::real) return r;
+  for (const reference_entry& entry : references) {
+    if (std::strcmp(entry.name, e.f->name) != 0) continue;
+    mpfr_t x, y, exact;
+    mpfr_inits2(reference_bits, x, y, exact, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_ld(x, e.args[0], MPFR_RNDN);  // exact: 64 bits fit in 256
+    mpfr_set_ld(y, e.args[1], MPFR_RNDN);
+    entry.compute(exact, x, y);
+    r.available = true;
+    r.value = mpfr_get_ld(exact, MPFR_RNDN);
+    r.ulps = ulp_error(e.result.real, exact);
+    mpfr_clears(x, y, exact, static_cast<mpfr_ptr>(nullptr));
+    break;
+  }
+  return r;
+}
+constexpr bool reference_built_in = true;
+#else
+reference reference_of(const evaluation&) { return {}; }
+constexpr bool reference_built_in = false;
+#endif
+
+// ---------------------------------------------------------------------------
+// Output of a single call
 
 void print_real(const char* label, long double x) {
   const encoding e = to_encoding(x);
@@ -339,6 +623,16 @@ void print_argument(char name, long double x) {
   char hex[48];
   std::printf("%c:        %.21Lg = %s = 0x%04x:%016llx (%s)\n", name, x, hex_text(x, hex),
               static_cast<unsigned>(e.se), static_cast<unsigned long long>(e.sig), class_name(x));
+}
+
+void print_reading(char name, const char* text, argument_form form, long double x) {
+  const char* how = "a special value by name, exact";
+  if (form == argument_form::raw) how = "raw encoding, exact";
+  if (form == argument_form::hex_float) how = "hex float, exact";
+  if (form == argument_form::decimal)
+    how = decimal_is_exact(text, x) ? "decimal, exact"
+                                    : "decimal, not exact: rounded to the nearest long double";
+  std::printf("%c read:   %s\n", name, how);
 }
 
 const char* fp_class_name(long long c) {
@@ -381,79 +675,271 @@ void print_errno(int err) {
     std::printf("%-9s set to %d (%s)\n", "errno:", err, std::strerror(err));
 }
 
+void print_reference(const evaluation& e) {
+  const reference r = reference_of(e);
+  if (!r.available) {
+    std::printf("%-9s none: %s has no MPFR counterpart in this tool\n", "ref:", e.f->name);
+    return;
+  }
+  char hex[48];
+  std::printf("%-9s %.21Lg = %s (MPFR, 256 bits, rounded to long double)\n", "ref:", r.value,
+              hex_text(r.value, hex));
+  std::printf("%-9s %.3g ulp\n", "error:", r.ulps);
+}
+
 void print_usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: %s FUNCTION ARG [ARG]   evaluate one function of libkepra_math_c99l\n"
-               "       %s --list               list the functions and their signatures\n"
-               "       %s --help               show this text\n"
-               "\n"
-               "FUNCTION is a name from the list (erf, tgamma, nextafter, isnan, ...) or the\n"
-               "exported name (kepra_erfl, kepra::math::tr1::isnan).\n"
-               "ARG is a decimal or hex float literal (0.1, -2.5e-3, 0x1.8p-3), inf, -inf, nan,\n"
-               "-nan, or a raw 80-bit encoding SE:SIGNIFICAND in hex (0x3fff:8000000000000000\n"
-               "is 1): the sign-exponent word, then the 64-bit significand with its integer bit.\n"
-               "\n"
-               "Prints the result in decimal (21 significant digits), as a hex float, as raw\n"
-               "bits and by class, and what the call did to errno (set to 0 before it).\n"
-               "Exit status: 0 after an evaluation, 2 for a usage error.\n",
-               program, program, program);
+  std::fprintf(
+      to,
+      "usage: %s FUNCTION ARG [ARG]   evaluate one function of libkepra_math_c99l\n"
+      "       %s [--verbose] [--ref] FUNCTION ARG [ARG]\n"
+      "       %s [--ref] - | --batch  evaluate the lines FUNCTION ARG [ARG] of stdin\n"
+      "       %s --list               list the functions and their signatures\n"
+      "       %s --version            print the version of libkepra_math_c99l\n"
+      "       %s --help               show this text\n"
+      "\n"
+      "FUNCTION is a name from the list (erf, tgamma, nextafter, isnan, ...), the C\n"
+      "name (erfl) or the exported name (kepra_erfl, kepra::math::tr1::isnan).\n"
+      "ARG is a decimal literal (0.1, -2.5e-3; correctly rounded), a hex float literal\n"
+      "(0x1.8p-3; it must be exactly a long double), inf, -inf, nan, -nan, or a raw\n"
+      "80-bit encoding SE:SIGNIFICAND in hex (0x3fff:8000000000000000 is 1): the\n"
+      "sign-exponent word, then the 64-bit significand with its integer bit.\n"
+      "\n"
+      "Prints the result in decimal (21 significant digits), as a hex float, as raw\n"
+      "bits and by class, and what the call did to errno (set to 0 before it).\n"
+      "--verbose also says whether each argument was read exactly; --ref adds the\n"
+      "256-bit MPFR value rounded to long double and the error of the result in ulps.\n"
+      "\n"
+      "Batch mode prints one tab-separated line per input line: the function, the\n"
+      "arguments as hex floats, the result (a real one as hex float and in decimal,\n"
+      "an integer in decimal and hex, true/false, or the FP_ name) and errno (EDOM,\n"
+      "ERANGE or -); with --ref, the reference and the ulps. A bad line gives 'error'\n"
+      "on stdout and 'line N: message' on stderr.\n"
+      "Exit status: 0 when all went well, 2 for a usage error or a bad line, 1 when\n"
+      "writing the output failed.\n",
+      program, program, program, program, program, program);
 }
 
 void print_list() {
   for (const function_entry& f : functions) std::printf("%-11s %s\n", f.name, f.signature);
 }
 
+__attribute__((format(printf, 1, 0))) void report(const char* format, va_list args) {
+  std::fprintf(stderr, "%s: ", program);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+}
+
 // A usage error: one line on stderr, then exit status 2.
 __attribute__((format(printf, 1, 2))) int fail(const char* format, ...) {
-  std::fprintf(stderr, "%s: ", program);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  report(format, args);
   va_end(args);
-  std::fputc('\n', stderr);
   return usage_error;
+}
+
+// The output is complete only when it has reached its file.
+int finish_output(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int err = errno;
+    std::fprintf(stderr, "%s: write error on standard output: %s\n", program,
+                 std::strerror(err));
+    return write_error;
+  }
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Batch mode
+
+// Appends the hex float form of x; the raw encoding where that has no value
+// or, for a NaN, where it would hide the payload of any but the default NaN.
+void append_hex(std::string& out, long double x) {
+  char hex[48];
+  hex_text(x, hex);
+  const encoding e = to_encoding(x);
+  const bool other_nan = std::isnan(x) && e.sig != 0xc000000000000000ULL;
+  if (hex[0] == '(' || other_nan) {
+    std::snprintf(hex, sizeof hex, "0x%04x:%016llx", static_cast<unsigned>(e.se),
+                  static_cast<unsigned long long>(e.sig));
+  }
+  out += hex;
+}
+
+void append_result(std::string& out, const outcome& r) {
+  char text[48];
+  switch (r.kind) {
+    case result_kind::real:
+      append_hex(out, r.real);
+      std::snprintf(text, sizeof text, "\t%.21Lg", r.real);
+      break;
+    case result_kind::long_int:
+    case result_kind::long_long_int: {
+      // The magnitude, as an unsigned number, also for the most negative value.
+      const unsigned long long magnitude =
+          r.integer < 0 ? 0 - static_cast<unsigned long long>(r.integer)
+                        : static_cast<unsigned long long>(r.integer);
+      std::snprintf(text, sizeof text, "%lld\t%s0x%llx", r.integer, r.integer < 0 ? "-" : "",
+                    magnitude);
+      break;
+    }
+    case result_kind::boolean:
+      std::snprintf(text, sizeof text, "%s", r.integer ? "true" : "false");
+      break;
+    case result_kind::fp_class:
+      std::snprintf(text, sizeof text, "%s", fp_class_name(r.integer));
+      break;
+  }
+  out += text;
+}
+
+const char* errno_name(int err, char (&buffer)[16]) {
+  if (err == 0) return "-";
+  if (err == EDOM) return "EDOM";
+  if (err == ERANGE) return "ERANGE";
+  std::snprintf(buffer, sizeof buffer, "%d", err);
+  return buffer;
+}
+
+// One input line, without its line end: one output line in out.  False for
+// a bad line, with the reason in message.
+bool run_line(char* line, std::size_t length, bool with_reference, std::string& out,
+              std::string& message) {
+  // A NUL byte would cut a word short without a trace.
+  const bool has_nul = std::memchr(line, '\0', length) != nullptr;
+  static std::vector<const char*> words;
+  words.clear();
+  for (char* p = line; !has_nul && *p;) {
+    while (*p == ' ' || *p == '\t') *p++ = '\0';
+    if (!*p) break;
+    words.push_back(p);
+    while (*p && *p != ' ' && *p != '\t') ++p;
+  }
+  const int count = static_cast<int>(words.size());
+  out.clear();
+  evaluation e;
+  bool good = false;
+  if (has_nul)
+    message = "the line holds a NUL byte";
+  else if (count > 3)
+    message = "more than three words (FUNCTION ARG [ARG])";
+  else
+    good = prepare(words.data(), count, &e, &message);
+  if (!good) {
+    for (int i = 0; i < count; ++i) out += shown(words[i]) + '\t';
+    out += "error\n";
+    return false;
+  }
+  evaluate(&e);
+  out += e.f->name;
+  for (int i = 0; i < e.count; ++i) {
+    out += '\t';
+    append_hex(out, e.args[i]);
+  }
+  out += '\t';
+  append_result(out, e.result);
+  char buffer[16];
+  out += '\t';
+  out += errno_name(e.err, buffer);
+  if (with_reference) {
+    const reference r = reference_of(e);
+    if (r.available) {
+      char ulps[32];
+      std::snprintf(ulps, sizeof ulps, "\t%.3g", r.ulps);
+      out += '\t';
+      append_hex(out, r.value);
+      out += ulps;
+    } else {
+      out += "\t-\t-";
+    }
+  }
+  out += '\n';
+  return true;
+}
+
+int run_batch(bool with_reference) {
+  static char output_buffer[1 << 16];
+  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  long long number = 0;
+  bool all_good = true;
+  std::string out, message;
+  for (ssize_t n; (n = getline(&line, &capacity, stdin)) != -1;) {
+    std::size_t length = static_cast<std::size_t>(n);
+    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+    ++number;
+    const bool good = run_line(line, length, with_reference, out, message);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) break;
+    if (!good) {
+      all_good = false;
+      // On a terminal the message then follows the line it is about.
+      if (std::fflush(stdout) != 0) break;
+      std::fprintf(stderr, "%s: line %lld: %s\n", program, number, message.c_str());
+    }
+  }
+  std::free(line);
+  if (std::ferror(stdin)) {
+    std::fprintf(stderr, "%s: read error on standard input: %s\n", program, std::strerror(errno));
+    finish_output(0);
+    return write_error;
+  }
+  return finish_output(all_good ? 0 : usage_error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return fail("no function given (%s --help shows the usage)", program);
-  const char* name = argv[1];
-  if (name[0] == '-') {
-    const bool help = std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0;
-    const bool list = std::strcmp(name, "--list") == 0;
-    if (!help && !list)
-      return fail("unknown option '%s' (%s --help shows the usage)", name, program);
-    if (argc != 2) return fail("%s takes no further arguments", name);
-    if (help)
-      print_usage(stdout);
-    else
-      print_list();
-    return 0;
+  bool verbose = false, with_reference = false, batch = false;
+  int first = 1;
+  for (; first < argc && argv[first][0] == '-'; ++first) {
+    const char* option = argv[first];
+    if (std::strcmp(option, "--verbose") == 0) {
+      verbose = true;
+    } else if (std::strcmp(option, "--ref") == 0) {
+      with_reference = true;
+    } else if (std::strcmp(option, "-") == 0 || std::strcmp(option, "--batch") == 0) {
+      batch = true;
+    } else {
+      const bool help = std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0;
+      const bool list = std::strcmp(option, "--list") == 0;
+      const bool version = std::strcmp(option, "--version") == 0;
+      if (!help && !list && !version)
+        return fail("unknown option '%s' (%s --help shows the usage)", shown(option).c_str(),
+                    program);
+      if (argc != 2) return fail("%s takes no further arguments", option);
+      if (help)
+        print_usage(stdout);
+      else if (list)
+        print_list();
+      else
+        std::printf("%s (libkepra_math_c99l) %s\n", program, KEPRA_EVAL_VERSION);
+      return finish_output(0);
+    }
+  }
+  if (with_reference && !reference_built_in)
+    return fail("--ref is not available: %s was built without MPFR", program);
+  if (batch) {
+    if (verbose) return fail("--verbose applies to a single call, not to batch mode");
+    if (first != argc) return fail("batch mode reads its calls from stdin and takes no FUNCTION");
+    return run_batch(with_reference);
   }
 
-  const function_entry* f = find_function(name);
-  if (f == nullptr) return fail("unknown function '%s' (%s --list shows them)", name, program);
-  const int given = argc - 2;
-  if (given != f->arity)
-    return fail("%s takes %d argument%s, %d given", f->name, f->arity, f->arity == 1 ? "" : "s",
-                given);
+  evaluation e;
+  std::string message;
+  if (first == argc) return fail("no function given (%s --help shows the usage)", program);
+  if (!prepare(argv + first, argc - first, &e, &message)) return fail("%s", message.c_str());
 
-  long double args[2] = {0, 0};
-  for (int i = 0; i < given; ++i) {
-    const char* why = nullptr;
-    if (!parse_argument(argv[2 + i], &args[i], &why))
-      return fail("argument %d '%s': %s", i + 1, argv[2 + i], why);
+  std::printf("%-9s %s\n", "function:", e.f->signature);
+  for (int i = 0; i < e.count; ++i) {
+    const char name = i == 0 ? 'x' : 'y';
+    print_argument(name, e.args[i]);
+    if (verbose) print_reading(name, argv[first + 1 + i], e.forms[i], e.args[i]);
   }
-
-  std::printf("%-9s %s\n", "function:", f->signature);
-  for (int i = 0; i < given; ++i) print_argument(i == 0 ? 'x' : 'y', args[i]);
-
-  errno = 0;
-  const outcome r = f->call(args);
-  const int err = errno;
-
-  print_outcome(r);
-  print_errno(err);
-  return 0;
+  evaluate(&e);
+  print_outcome(e.result);
+  print_errno(e.err);
+  if (with_reference) print_reference(e);
+  return finish_output(0);
 }

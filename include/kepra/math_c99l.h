@@ -8,10 +8,13 @@
  * thread-safe and allocate nothing.
  *
  * Valid C99 and C++.  C++ callers also get the six classification templates
- * in kepra::math::tr1, provided for long double.
+ * in kepra::math::tr1, for float, double and long double.
  */
 #ifndef KEPRA_MATH_C99L_H
 #define KEPRA_MATH_C99L_H
+
+/* KEPRA_MATH_C99L_VERSION_MAJOR, _MINOR and _PATCH */
+#include <kepra/math_c99l_version.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -61,17 +64,55 @@ long double kepra_truncl(long double x);
 #ifdef __cplusplus
 } /* extern "C" */
 
+#include <cmath>
+#include <limits>
+
 namespace kepra {
 namespace math {
 namespace tr1 {
 
-/* Classification of long double; none touches errno. */
-template <class T> bool signbit(T x);    /* sign bit set (also -0, -inf, negative NaN) */
-template <class T> int fpclassify(T x);  /* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL */
-template <class T> bool isfinite(T x);   /* neither infinite nor NaN */
-template <class T> bool isinf(T x);      /* +-infinity */
-template <class T> bool isnan(T x);      /* any NaN */
-template <class T> bool isnormal(T x);   /* finite, non-zero, not subnormal */
+/* Classification; none touches errno.  Defined here for every floating
+   type; the long double instances are the library's exported ones (declared
+   below), so a long double call is a call into the library. */
+
+/* sign bit set (also -0, -inf, negative NaN) */
+template <class T>
+bool signbit(T x) {
+  return std::signbit(x);
+}
+/* FP_NAN, FP_INFINITE, FP_ZERO, FP_SUBNORMAL or FP_NORMAL */
+template <class T>
+int fpclassify(T x) {
+  return std::fpclassify(x);
+}
+/* neither infinite nor NaN */
+template <class T>
+bool isfinite(T x) {
+  return x == x && std::fabs(x) < std::numeric_limits<T>::infinity();
+}
+/* +-infinity */
+template <class T>
+bool isinf(T x) {
+  return std::fabs(x) >= std::numeric_limits<T>::infinity();
+}
+/* any NaN: unordered with itself */
+template <class T>
+bool isnan(T x) {
+  return !(x == x);
+}
+/* finite, non-zero, not subnormal */
+template <class T>
+bool isnormal(T x) {
+  T a = std::fabs(x);
+  return x == x && a < std::numeric_limits<T>::infinity() && a >= std::numeric_limits<T>::min();
+}
+
+extern template bool signbit<long double>(long double);
+extern template int fpclassify<long double>(long double);
+extern template bool isfinite<long double>(long double);
+extern template bool isinf<long double>(long double);
+extern template bool isnan<long double>(long double);
+extern template bool isnormal<long double>(long double);
 
 }  // namespace tr1
 }  // namespace math

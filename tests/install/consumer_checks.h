@@ -16,6 +16,23 @@
 
 #include <kepra/math_c99l.h>
 
+/* The header's version macros are usable in #if and name the version that
+   was installed, which the test gives as KEPRA_EXPECTED_VERSION_MAJOR,
+   _MINOR and _PATCH. */
+#if !defined(KEPRA_MATH_C99L_VERSION_MAJOR) || !defined(KEPRA_MATH_C99L_VERSION_MINOR) || \
+    !defined(KEPRA_MATH_C99L_VERSION_PATCH)
+#error "kepra/math_c99l.h defines no version macros"
+#endif
+#if !defined(KEPRA_EXPECTED_VERSION_MAJOR) || !defined(KEPRA_EXPECTED_VERSION_MINOR) || \
+    !defined(KEPRA_EXPECTED_VERSION_PATCH)
+#error "KEPRA_EXPECTED_VERSION_MAJOR, _MINOR and _PATCH must be given"
+#endif
+#if KEPRA_MATH_C99L_VERSION_MAJOR != KEPRA_EXPECTED_VERSION_MAJOR || \
+    KEPRA_MATH_C99L_VERSION_MINOR != KEPRA_EXPECTED_VERSION_MINOR || \
+    KEPRA_MATH_C99L_VERSION_PATCH != KEPRA_EXPECTED_VERSION_PATCH
+#error "the version macros differ from the installed version"
+#endif
+
 /* errno is set to this before each call; untouched means still this. */
 #define CONSUMER_SENTINEL 4242
 
@@ -159,10 +176,12 @@ static void check_c_exports(void) {
   check1("trunc(-inf)", kepra_truncl, -inf, -LDBL_MAX, consumer_exact, ERANGE);
 }
 
-/* The library in use must be the installed one, not the build tree's. */
-static void check_loaded_from(const char* prefix) {
+/* The library in use must be the installed one, not the build tree's; a
+   program linked with the archive maps no shared library of it at all. */
+static void check_linkage(const char* prefix, const char* linkage) {
   char line[4096];
   int seen = 0;
+  int linked_statically = strcmp(linkage, "static") == 0;
   FILE* maps = fopen("/proc/self/maps", "r");
   ++consumer_checks;
   if (maps == NULL) {
@@ -173,6 +192,11 @@ static void check_loaded_from(const char* prefix) {
   while (fgets(line, sizeof line, maps) != NULL) {
     if (strstr(line, "libkepra_math_c99l.so") == NULL) continue;
     seen = 1;
+    if (linked_statically) {
+      ++consumer_failures;
+      printf("FAILED linked with the archive, yet the shared library is mapped: %s", line);
+      break;
+    }
     if (strstr(line, prefix) == NULL) {
       ++consumer_failures;
       printf("FAILED library mapped from outside %s: %s", prefix, line);
@@ -180,10 +204,17 @@ static void check_loaded_from(const char* prefix) {
     }
   }
   fclose(maps);
-  if (!seen) {
+  if (!seen && !linked_statically) {
     ++consumer_failures;
     printf("FAILED libkepra_math_c99l.so is not mapped\n");
   }
+}
+
+/* argv: PREFIX shared|static */
+static int consumer_arguments_valid(int argc, char** argv) {
+  if (argc == 3 && (strcmp(argv[2], "shared") == 0 || strcmp(argv[2], "static") == 0)) return 1;
+  printf("usage: %s PREFIX shared|static\n", argv[0]);
+  return 0;
 }
 
 static int consumer_summary(const char* program) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A C++17 program using the installed library: the 20 C exports and the six
-// classification templates of kepra::math::tr1.  argv[1] is the prefix the
-// library must be loaded from.
+// classification templates of kepra::math::tr1, for long double (the
+// library's instances) and for float and double (the header's).  argv[1] is
+// the prefix the library must be loaded from, argv[2] how the program was
+// linked with it (shared or static).
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -53,15 +55,59 @@ void check_classification() {
   }
 }
 
+// One value of type T and what each classification must say of it.
+template <class T>
+struct classified {
+  const char* what;
+  T x;
+  bool sign;
+  int category;
+  bool finite, inf, nan, normal;
+};
+
+template <class T>
+void check_header_classification(const char* type) {
+  namespace tr1 = kepra::math::tr1;
+  using lim = std::numeric_limits<T>;
+  const classified<T> table[] = {
+      {"+0", T(0), false, FP_ZERO, true, false, false, false},
+      {"-0", -T(0), true, FP_ZERO, true, false, false, false},
+      {"smallest subnormal", lim::denorm_min(), false, FP_SUBNORMAL, true, false, false, false},
+      {"-largest subnormal", -(lim::min() - lim::denorm_min()), true, FP_SUBNORMAL, true, false,
+       false, false},
+      {"smallest normal", lim::min(), false, FP_NORMAL, true, false, false, true},
+      {"-1", T(-1), true, FP_NORMAL, true, false, false, true},
+      {"max", lim::max(), false, FP_NORMAL, true, false, false, true},
+      {"+inf", lim::infinity(), false, FP_INFINITE, false, true, false, false},
+      {"-inf", -lim::infinity(), true, FP_INFINITE, false, true, false, false},
+      {"nan", lim::quiet_NaN(), false, FP_NAN, false, false, true, false},
+      {"-nan", -lim::quiet_NaN(), true, FP_NAN, false, false, true, false},
+  };
+  for (const auto& c : table) {
+    // Called as a user would, with the template argument deduced.
+    errno = CONSUMER_SENTINEL;
+    bool ok = tr1::signbit(c.x) == c.sign && tr1::fpclassify(c.x) == c.category &&
+              tr1::isfinite(c.x) == c.finite && tr1::isinf(c.x) == c.inf &&
+              tr1::isnan(c.x) == c.nan && tr1::isnormal(c.x) == c.normal;
+    ++consumer_checks;
+    if (!ok || errno != CONSUMER_SENTINEL) {
+      ++consumer_failures;
+      std::printf("FAILED classification of %s %s: signbit %d fpclassify %d isfinite %d isinf %d "
+                  "isnan %d isnormal %d, errno %s\n",
+                  type, c.what, tr1::signbit(c.x), tr1::fpclassify(c.x), tr1::isfinite(c.x),
+                  tr1::isinf(c.x), tr1::isnan(c.x), tr1::isnormal(c.x), consumer_errno_name(errno));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::printf("usage: %s PREFIX\n", argv[0]);
-    return 2;
-  }
+  if (!consumer_arguments_valid(argc, argv)) return 2;
   check_c_exports();
   check_classification();
-  check_loaded_from(argv[1]);
+  check_header_classification<float>("float");
+  check_header_classification<double>("double");
+  check_linkage(argv[1], argv[2]);
   return consumer_summary("cxx17_consumer");
 }

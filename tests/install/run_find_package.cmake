@@ -1,8 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Configures, builds and runs the consumer project against the installed
 # prefix through find_package(KepraMathC99l).
-# -DPREFIX -DWORK_DIR -DSOURCE_DIR -DVERSION -DGENERATOR -DMAKE_PROGRAM -DCC -DCXX
-# -DC_FLAGS -DCXX_FLAGS -DLINK_FLAGS
+# -DPREFIX -DWORK_DIR -DSOURCE_DIR -DVERSION -DSHARED -DNM -DGENERATOR -DMAKE_PROGRAM
+# -DCC -DCXX -DC_FLAGS -DCXX_FLAGS -DLINK_FLAGS
+cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/classification_calls.cmake)
+if(SHARED)
+  set(linkage shared)
+else()
+  set(linkage static)
+endif()
 # The programs compare this with the paths the loader maps.
 file(REAL_PATH "${PREFIX}" PREFIX)
 
@@ -16,7 +23,9 @@ execute_process(
           "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_CXX_COMPILER=${CXX}"
           "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
           "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
+          -DCMAKE_BUILD_TYPE=Release
           "-DKEPRA_EXPECTED_PREFIX=${PREFIX}" "-DKEPRA_EXPECTED_VERSION=${VERSION}"
+          "-DKEPRA_EXPECTED_LINKAGE=${linkage}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring the consumer project failed: ${rc}")
@@ -30,12 +39,13 @@ endif()
 set(failed)
 foreach(program c99_consumer cxx17_consumer)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
-                          "${WORK_DIR}/${program}" "${PREFIX}"
+                          "${WORK_DIR}/${program}" "${PREFIX}" ${linkage}
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     list(APPEND failed ${program})
   endif()
 endforeach()
+kepra_check_classification_calls("${WORK_DIR}/cxx17_consumer" ${SHARED} "${NM}")
 if(failed)
   message(FATAL_ERROR "failed: ${failed}")
 endif()
