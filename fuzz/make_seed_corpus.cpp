@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
     }
   }
   // Faults once found: 53 bits (trunc, round, lround, nextafter, and tgamma,
-  // whose shift to (0, 1) reached 0), 24 bits (cbrt did not return),
-  // rounding downward (trunc of the smallest subnormal).
+  // whose shift to (0, 1) reached 0), 24 bits (cbrt did not return; tgamma's
+  // reflection gave a NaN), rounding downward (trunc of the smallest
+  // subnormal).
   struct fault {
     int state;
     long double x, y;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
       {4, 5.5L, 0.0L},          {4, 12345678.9L, 0.0L},   {4, 1.5L - 0x1p-63L, 0.0L},
       {4, 0x1p-16445L, 1.0L},   {4, -0x1.fffffffffffffffcp+0L, 0.0L},
       {5, 0xb.84ecdebacd25646p+905L, 0.0L},               {1, 0x1p-16445L, -1.0L},
+      {5, -0xf.8000000000032p+1L, 0.0L},                  {5, -0xf.e0000007fffffffp+30L, 0.0L},
   };
   for (const fault& c : faults) {
     std::string path = std::string(argv[1]) + "/fault" + std::to_string(n++);
