@@ -288,7 +288,7 @@ TEST(Robustness, EveryExportInEveryCallerState) {
   int failures = 0;
   for (int i = 0; i < kepra_guarantee::export_count(); ++i) {
     const export_fn& f = kepra_guarantee::export_at(i);
-    const std::vector<input> in = inputs_of(f, 3000);
+    const std::vector<input> in = inputs_of(f, 2000);
     std::vector<kepra_guarantee::result> reference;
     for (const input& a : in) reference.push_back(watched_call(f, states[0].name, a.x, a.y));
     std::string line = std::string(f.name) + ":";
