@@ -175,7 +175,8 @@ std::vector<long double> thresholds_of(const export_fn& f) {
     return {1,    2,    3,    15,     100,    169,     170,   171,     1545,     1755.5L, 2853,
             -20,  -19.5L, -20.5L, -1, -2,  -0.5L, -1754.5L, -1755.5L, root_eps, -root_eps,
             0x1p-16384L, 1e4927L, 1e4929L, 0x1p31L, -0x1p31L, -0x1p64L,
-            // At 24 bits the reflection's sin argument rounds to 0 here.
+            // At 24 bits the reflection's sin argument can round to 0 here,
+            // with Gamma(-z) finite and overflowed.
             -0xf.8000000000032p+1L, -0xf.e0000007fffffffp+30L};
   if (named(f, "erf") || named(f, "erfc"))
     return {0.5L, -0.5L, 1e-10L, 1.5L, 2.5L, 4.5L, 6.4L, 110, -110, 106.5L, 0x1p-16382L};

@@ -31,6 +31,7 @@
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "kepra/array.hpp"
@@ -101,6 +102,9 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
           function, "Evaluation of tgamma at a negative integer %1%.", z, pol);
     if (z <= -20) {
       result = gamma_imp(T(-z), pol, l) * sinpx(z);
+      // An overflowed Gamma(-z) times a sinpx whose argument a reduced
+      // precision rounded to 0 is a NaN; at 64 bits the product is infinite.
+      if ((kepra::math::isnan)(result)) result = std::numeric_limits<T>::infinity();
       // -pi / result would overflow.  Not met at 64-bit precision: Gamma(-z)
       // >= 19! and |z sin(pi z)| > 1e-16 at every non-integer z here.  A
       // reduced precision can round the argument of sin to 0; the zero's
