@@ -65,7 +65,13 @@ for f in usr/include/kepra/math_c99l.h usr/include/kepra/math_c99l_version.h \
          "$libdir/cmake/KepraMathC99l/KepraMathC99lTargets.cmake"; do
   has_line "$files_dev" "$f" || fail "${package_of[dev]} lacks $f"
 done
-has_line "$files_tools" usr/bin/kepra-eval || fail "${package_of[tools]} lacks usr/bin/kepra-eval"
+for f in usr/share/man/man3/kepra_erfl.3 usr/share/man/man3/kepra_erfcl.3 \
+         usr/share/man/man7/libkepra_math_c99l.7; do
+  has_line "$files_dev" "$f" || fail "${package_of[dev]} lacks $f"
+done
+for f in usr/bin/kepra-eval usr/bin/kepra-accuracy usr/share/man/man1/kepra-eval.1; do
+  has_line "$files_tools" "$f" || fail "${package_of[tools]} lacks $f"
+done
 # No file is in two packages.
 dup=$(printf '%s\n' "$files_runtime" "$files_dev" "$files_tools" | sort | uniq -d)
 [ -z "$dup" ] || fail "in more than one package: $dup"

@@ -1,10 +1,15 @@
 # SPDX-License-Identifier: MIT
-# kepra_measure_accuracy: the dense accuracy measurement behind the bounds of
-# the accuracy tests and the README's table.  Built with the tests, run by
-# hand (it takes minutes on every core), not by ctest:
-#   ./build/release/tests/kepra_measure_accuracy [--points N] [--only erfc,...]
-find_package(Threads REQUIRED)
-add_executable(kepra_measure_accuracy ${CMAKE_CURRENT_SOURCE_DIR}/accuracy/measure_accuracy.cpp)
-target_link_libraries(kepra_measure_accuracy PRIVATE kepra_math_c99l kepra_test_support
-                                                     Threads::Threads)
-target_compile_options(kepra_measure_accuracy PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
+# kepra-accuracy --quick on two functions writes a well-formed report: the
+# table with a row per segment, the plot data and scripts, and the plots
+# (PNG) where gnuplot is found; without gnuplot on the PATH it still writes
+# the table and the data.  The tool is not built where tools are off (the
+# sanitizer builds).
+if(TARGET kepra-accuracy)
+  foreach(variant IN ITEMS plots no_gnuplot)
+    add_test(NAME kepra_accuracy_report_${variant}
+             COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:kepra-accuracy>
+                     -DDIR=${CMAKE_CURRENT_BINARY_DIR}/accuracy_report_${variant}
+                     -DVARIANT=${variant}
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/accuracy/check_report.cmake)
+  endforeach()
+endif()

@@ -84,7 +84,7 @@ TEST(Acosh, BranchAtEachThreshold) {
 
 TEST(Acosh, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // tools/kepra_accuracy.cpp finds over ten million points, given
   // in the comment; the sweeps here are thinner.  A branch has one bound over
   // all its ranges.  The log1p branch is worst near x = 1.12: the result lies
   // a binade below sqrt(y^2 + 2y) and the sum with y, whose roundings each

@@ -83,7 +83,7 @@ TEST(Atanh, BranchAtEachThreshold) {
 
 TEST(Atanh, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // tools/kepra_accuracy.cpp finds over ten million points, given
   // in the comment; the sweeps here are thinner.  A branch has one bound over
   // all its ranges.
   const sweep_range ranges[] = {

@@ -147,7 +147,7 @@ TEST(Cbrt, PointsAgainstMpfr) {
 
 TEST(Cbrt, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // tools/kepra_accuracy.cpp finds over ten million points, given
   // in the comment; the sweeps here are thinner.
   struct {
     long double lo, hi;

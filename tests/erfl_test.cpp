@@ -132,7 +132,7 @@ TEST(Erf, KeepsAnEarlierErrno) {
 
 TEST(Erf, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // tools/kepra_accuracy.cpp finds over ten million points, given
   // in the comment; the sweeps here are thinner.  erf is odd bit for bit, so
   // the negative range has the bound of the positive ones.
   struct {

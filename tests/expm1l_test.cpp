@@ -110,7 +110,7 @@ TEST(Expm1, RationalBranchFollowsItsFormulaBitForBit) {
 
 TEST(Expm1, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // tools/kepra_accuracy.cpp finds over ten million points, given
   // in the comment; the sweeps here are thinner.
   const sweep_range ranges[] = {
       // Rational branch.  Near -0.49 x*Y lies a binade above the result, so

@@ -95,7 +95,7 @@ TEST(Lgamma, KeepsAnEarlierErrno) {
 TEST(Lgamma, AbsoluteErrorNextToTheZeros) {
   // Around 1 and 2 the result goes through 0, so the error is counted in
   // units of 2^-63 absolute.  Each bound sits just above the largest error
-  // that tests/accuracy/measure_accuracy.cpp finds over eight million
+  // that tools/kepra_accuracy.cpp finds over eight million
   // points, given in the comment.
   struct {
     long double lo, hi;
@@ -113,7 +113,7 @@ TEST(Lgamma, AbsoluteErrorNextToTheZeros) {
 
 TEST(Lgamma, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over eight million points,
+  // tools/kepra_accuracy.cpp finds over eight million points,
   // given in the comment; the sweeps here are thinner.  errno must stay
   // untouched throughout.
   struct {
@@ -151,7 +151,7 @@ TEST(Lgamma, ReflectedArgumentsAgainstMpfr) {
   // (-5, -2) and next to each of -5 to about -20, where the absolute error
   // counts (see mixed_error1).  Beyond 2^63 every value is a negative integer,
   // a pole.  Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over eight million points,
+  // tools/kepra_accuracy.cpp finds over eight million points,
   // given in the comment.  Next to the pole at -n, where |lgamma| passes 1,
   // the result is a unit or two while the terms are up to lgamma(n + 1): the
   // largest errors sit in windows of width about 1/n!, which the program

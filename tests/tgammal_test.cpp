@@ -154,7 +154,7 @@ TEST(Tgamma, KeepsAnEarlierErrno) {
 
 TEST(Tgamma, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
-  // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
+  // tools/kepra_accuracy.cpp finds over ten million points, given
   // in the comment; the sweeps here are thinner.  The largest errors lie in
   // narrow places, so the maximum still creeps up with more points.  errno
   // must stay untouched for every normal result.

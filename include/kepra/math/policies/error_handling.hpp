@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "kepra/math/policies/policy.hpp"
 #include "kepra/math/tools/precision.hpp"
@@ -132,6 +133,9 @@ inline bool check_overflow(T val, R* result, const char* function, const Kind&) 
 
 template <class R, class T, class Kind>
 inline bool check_underflow(T val, R* result, const char* function, const Kind&) {
+  // Without a narrowing, val != 0 and val == 0 cannot both hold.  Said at
+  // compile time, as the compiler may not drop the second comparison.
+  if (std::is_same<R, T>::value) return false;
   if (val != 0 && static_cast<R>(val) == 0) {
     *result = detail::raise_underflow_error<R>(function, "Underflow Error", Kind());
     return true;

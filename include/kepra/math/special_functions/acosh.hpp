@@ -27,7 +27,8 @@ namespace math {
 namespace detail {
 
 template <class T, class Policy>
-T acosh_imp(const T x, const Policy& pol) {
+T acosh_imp(const T& x, const Policy& pol) {
+  const platform::errno_slot slot;
   if (x < 1 || (kepra::math::isnan)(x))
     return policies::raise_domain_error("kepra::math::acosh<%1%>(%1%)",
                                         "acosh requires x >= 1, but got x = %1%.", x, pol);
@@ -42,22 +43,33 @@ T acosh_imp(const T x, const Policy& pol) {
     w = w / 160;
     return s * (w + v);
   }
-  if (x > 1 / tools::root_epsilon<T>()) return platform::log(x) + constants::ln_two<T>();
+  // x goes to the platform as it came (see platform::arg_copy).
+  if (x > 1 / tools::root_epsilon<T>()) {
+    T l;
+    {
+      platform::errno_preserver keep(slot);
+      l = platform::log_unguarded(platform::arg_copy(x));
+    }
+    return l + constants::ln_two<T>();
+  }
   if (x < 1.5L) {
     T t = y * y;
     T u = y + y;
-    T s = platform::sqrt(t + u);
-    return kepra::math::log1p(s + y, pol);
+    // s + y >= 0 passes log1p's checks: the platform's log1pl directly.
+    platform::errno_preserver keep(slot);
+    T s = platform::sqrt_unguarded(t + u);
+    return platform::log1p_unguarded(s + y);
   }
+  platform::errno_preserver keep(slot);
   T t = x * x;
-  T s = platform::sqrt(t - 1);
-  return platform::log(s + x);
+  T s = platform::sqrt_unguarded(t - 1);
+  return platform::log_unguarded(s + x);
 }
 
 }  // namespace detail
 
 template <class T, class Policy>
-inline T acosh(T x, const Policy&) {
+inline T acosh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
   return policies::checked_narrowing_cast<T, forwarding_policy>(
       detail::acosh_imp(x, forwarding_policy()), "kepra::math::acosh<%1%>(%1%)");

@@ -33,30 +33,50 @@ namespace kepra {
 namespace math {
 
 template <class T, class Policy>
-T asinh(T x, const Policy& pol);
+T asinh(const T& x, const Policy& pol);
 
 namespace detail {
 
+// x >= f4; arg is a copy of x's bits.
 template <class T, class Policy>
-T asinh_imp(const T x, const Policy& pol) {
+inline T asinh_positive(const T x, const platform::arg_copy& arg, const platform::errno_slot& slot,
+                        const Policy& pol) {
+  if (x > 1 / tools::root_epsilon<T>()) {
+    T lx;
+    {
+      platform::errno_preserver keep(slot);
+      lx = platform::log_unguarded(arg);
+    }
+    T l = lx + constants::ln_two<T>();
+    T m = 4 * x;
+    m = x * m;
+    return l + 1 / m;
+  }
+  if (x < 0.5L) return kepra::math::log1p(kepra::math::sqrt1pm1(x * x, pol) + x, pol);
+  platform::errno_preserver keep(slot);
+  return platform::log_unguarded(platform::sqrt_unguarded(x * x + 1) + x);
+}
+
+template <class T, class Policy>
+T asinh_imp(const T& x, const Policy& pol) {
+  const platform::errno_slot slot;
   if ((kepra::math::isnan)(x))
     return policies::raise_domain_error("kepra::math::asinh<%1%>(%1%)",
                                         "asinh requires a finite argument, but got x = %1%.", x,
                                         pol);
 
-  if (x >= tools::forth_root_epsilon<T>()) {
-    if (x > 1 / tools::root_epsilon<T>()) {
-      T l = platform::log(x) + constants::ln_two<T>();
-      T m = 4 * x;
-      m = x * m;
-      return l + 1 / m;
-    }
-    if (x < 0.5L) return kepra::math::log1p(kepra::math::sqrt1pm1(x * x, pol) + x, pol);
-    return platform::log(platform::sqrt(x * x + 1) + x);
+  // x <= -f4 is -asinh(-x).  The result check of the entry depends on |r|
+  // alone and changes no value: passed before the negation and again
+  // after, as -asinh(-x) through the entry would, it reports as it does
+  // once, so both signs take the one check of the entry.  |x| goes on as
+  // x's bits with the sign cleared, and the sign is applied without a
+  // branch on it.
+  const T a = std::fabs(x);
+  if (a >= tools::forth_root_epsilon<T>()) {
+    const platform::arg_copy arg(x);
+    T r = asinh_positive(a, arg.absolute(), slot, pol);
+    return arg.sign_bit_set() ? -r : r;
   }
-  // The inner result is checked before it is negated, so -inf reports as
-  // +inf does.
-  if (x <= -tools::forth_root_epsilon<T>()) return -kepra::math::asinh(-x, pol);
 
   T r = x;
   if (std::fabs(x) >= tools::root_epsilon<T>()) r = (x * (x * x)) / -6 + x;
@@ -66,7 +86,7 @@ T asinh_imp(const T x, const Policy& pol) {
 }  // namespace detail
 
 template <class T, class Policy>
-T asinh(T x, const Policy&) {
+T asinh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
   return policies::checked_narrowing_cast<T, forwarding_policy>(
       detail::asinh_imp(x, forwarding_policy()), "kepra::math::asinh<%1%>(%1%)");

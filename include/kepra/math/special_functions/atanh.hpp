@@ -28,8 +28,9 @@ namespace math {
 namespace detail {
 
 template <class T, class Policy>
-T atanh_imp(const T x, const Policy& pol) {
+T atanh_imp(const T& x, const Policy& pol) {
   static const char* const function = "kepra::math::atanh<%1%>(%1%)";
+  const platform::errno_slot slot;
 
   if (x < -1)
     return policies::raise_domain_error(function, "atanh requires x >= -1, but got x = %1%.", x,
@@ -45,10 +46,27 @@ T atanh_imp(const T x, const Policy& pol) {
   if (x > 1 - tools::epsilon<T>()) return policies::raise_overflow_error<T>(function, nullptr, pol);
 
   if (std::fabs(x) >= tools::forth_root_epsilon<T>()) {
-    if (std::fabs(x) < 0.5L) return (kepra::math::log1p(x, pol) - kepra::math::log1p(-x, pol)) / 2;
-    T a = x + 1;
-    T b = 1 - x;
-    return platform::log(a / b) / 2;
+    if (std::fabs(x) < 0.5L) {
+      // log1p's own checks pass here.  Both arguments are x's bits, -x by
+      // its sign bit, handed over without a visit to the x87 stack; nothing
+      // between the two calls touches errno, so one save serves both.
+      const platform::arg_copy arg(x);
+      long double p, m;
+      {
+        platform::errno_preserver keep(slot);
+        p = platform::log1p_unguarded(arg);
+        m = platform::log1p_unguarded(arg.negated());
+      }
+      return (p - m) / 2;
+    }
+    T q;
+    {
+      platform::errno_preserver keep(slot);
+      T a = x + 1;
+      T b = 1 - x;
+      q = platform::log_unguarded(a / b);
+    }
+    return q / 2;
   }
   T r = x;
   if (std::fabs(x) >= tools::root_epsilon<T>()) r = (x * (x * x)) / 3 + x;
@@ -58,7 +76,7 @@ T atanh_imp(const T x, const Policy& pol) {
 }  // namespace detail
 
 template <class T, class Policy>
-inline T atanh(T x, const Policy&) {
+inline T atanh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
   return policies::checked_narrowing_cast<T, forwarding_policy>(
       detail::atanh_imp(x, forwarding_policy()), "kepra::math::atanh<%1%>(%1%)");

@@ -21,6 +21,7 @@
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_CBRT_HPP
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -34,8 +35,24 @@ namespace kepra {
 namespace math {
 namespace detail {
 
+// frexp on the rare path, out of line: inline, it would keep z in memory
+// (frexp reads its bits) on the common path too.
+template <class T>
+__attribute__((noinline)) T cbrt_frexp(T z, int* e) {
+  return platform::frexp(z, e);
+}
+
+// x 2^n by the processor's fscale, exact for a normal result.
+inline long double scale_by_power_of_two(long double x, int n) {
+  const long double k = n;
+  long double r;
+  __asm__("fscale" : "=t"(r) : "0"(x), "u"(k));
+  return r;
+}
+
+// arg is a copy of z's bits.
 template <class T, class Policy>
-T cbrt_imp(T z, const Policy& pol) {
+T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
   // P(m) ~ m^(1/3) on [0.5, 1); doubles, held as long double.
   static const T P[] = {
       0.37568269008611815, 1.3304968705558025,  -1.4897101632445036,
@@ -52,22 +69,36 @@ T cbrt_imp(T z, const Policy& pol) {
     return policies::raise_domain_error("kepra::math::cbrt<%1%>(%1%)",
                                         "Argument to function must be finite but got %1%.", z, pol);
 
-  int sign = 1;
-  if (z < 0) {
-    z = -z;
-    sign = -1;
-  }
+  // z is finite and not zero here, so z < 0 is its sign bit: read from the
+  // bits, with |z| by fabs, there is no branch on a random sign.
+  const int sign = arg.sign_bit_set() ? -1 : 1;
+  z = std::fabs(z);
   const bool subnormal = !(kepra::math::isnormal)(z);
   if (subnormal) z *= 0x1p192L;
 
   int e;
-  T g = platform::frexp(z, &e);
+  T g;
+  if (subnormal || !arg.normal_with_exponent_in(1, 0x7ffe) || !platform::full_precision()) {
+    // Also the pseudo-denormals, which the processor takes as normal, and
+    // a reduced precision, in which the product below would round.
+    g = cbrt_frexp(z, &e);
+  } else {
+    // frexp from the bits of a normal z: m = sig 2^-64, formed as
+    // (sig - 2^64) 2^-64 + 1 from the significand as a signed integer.
+    // Each step is exact, and no value is rebuilt from its fields.
+    e = static_cast<int>(arg.biased_exponent()) - 0x3ffe;
+    const auto below = static_cast<std::int64_t>(arg.significand());  // sig - 2^64
+    g = static_cast<T>(below) * T(0x1p-64L) + 1;
+  }
   g = tools::evaluate_polynomial(P, g);
 
   // 2^q as a shifted integer while it fits 64 bits; exact either way.
   const int q = e / 3;
   if (std::abs(q) >= 64) {
-    g = platform::ldexp(g, q);
+    // g 2^q is normal (the root of a normal value), so the scaling is
+    // exact: by fscale, which rounds at no precision, where ldexp would
+    // edit the exponent field through memory for |q| > 1022.
+    g = scale_by_power_of_two(g, q);
   } else if (q > 0) {
     g *= static_cast<T>(1ULL << q);
   } else {
@@ -108,8 +139,8 @@ T cbrt_imp(T z, const Policy& pol) {
 
 // Returned unchecked: the root is never infinite or subnormal.
 template <class T, class Policy>
-inline T cbrt(T z, const Policy& pol) {
-  return detail::cbrt_imp(z, pol);
+inline T cbrt(const T& z, const Policy& pol) {
+  return detail::cbrt_imp(z, platform::arg_copy(z), pol);
 }
 
 }  // namespace math

@@ -24,6 +24,7 @@
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_ERF_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_ERF_HPP
 
+#include <cstdint>
 #include <type_traits>
 
 #include "kepra/math/policies/error_handling.hpp"
@@ -38,16 +39,27 @@ namespace kepra {
 namespace math {
 
 template <class Policy>
-long double erf(long double z, const Policy& pol);
+long double erf(const long double& z, const Policy& pol);
 template <class Policy>
-long double erfc(long double z, const Policy& pol);
+long double erfc(const long double& z, const Policy& pol);
 
 namespace detail {
 
+// The leading 32 bits of z by frexp, ldexp and floor, for a reduced x87
+// precision; out of line, as it keeps z in memory.
+__attribute__((noinline)) inline long double split_reduced_precision(long double z) {
+  int e;
+  long double m = platform::frexp(z, &e);
+  return platform::ldexp(platform::floor(platform::ldexp(m, 32)), e - 32);
+}
+
 // erfc(z) when complement is set, else erf(z); the result is not checked.
+// bits is a copy of z's encoding, of which the split below takes the
+// leading half; slot is where errno lives, asked for on the way in.
 template <class Policy>
-long double erf_imp(long double z, bool complement, const Policy& pol,
-                    const std::integral_constant<int, 64>& tag) {
+long double erf_imp(long double z, bool complement, const platform::arg_copy& bits,
+                    const platform::errno_slot& slot, const Policy&,
+                    const std::integral_constant<int, 64>&) {
   // 2/sqrt(pi) - 1.125
   static const long double c = KEPRA_MATH_BIG_CONSTANT(0.003379167095512573896158903121545171688);
 
@@ -165,10 +177,19 @@ long double erf_imp(long double z, bool complement, const Policy& pol,
   // reflected; those results are final.  Zero of either sign is not negative,
   // so erf(-0) is +0.
   if (kepra::math::isnan(z)) return z + z;
+  // The reflection is applied after the evaluation at -z, not by calling
+  // back in with -z, so that -z never has to be stored for a call.
+  enum { plain, negated, two_minus, one_plus } reflection = plain;
   if (z < 0) {
-    if (!complement) return -erf_imp(-z, false, pol, tag);
-    if (z < -0.5f) return 2 - erf_imp(-z, true, pol, tag);
-    return 1 + erf_imp(-z, false, pol, tag);
+    if (!complement) {
+      reflection = negated;
+    } else if (z < -0.5f) {
+      reflection = two_minus;
+    } else {
+      reflection = one_plus;
+      complement = false;
+    }
+    z = -z;
   }
 
   long double result;
@@ -203,14 +224,29 @@ long double erf_imp(long double z, bool complement, const Policy& pol,
     // e^(-z^2) / z.  h keeps the leading 32 bits of z, so h*h, (h+h)*l and
     // l*l are exact and delta is the part of z^2 that s lost; it enters
     // through its own exponential instead of being amplified by e^(-s).
-    int e;
-    long double m = platform::frexp(z, &e);
-    long double h = platform::ldexp(platform::floor(platform::ldexp(m, 32)), e - 32);
+    // z is normal here and has the encoding of bits but for the sign: h is
+    // its top 32 significand bits, taken as an integer and scaled back by
+    // 2^(e - 31), both exact, without rebuilding a value from its fields.
+    // Under a reduced precision, where that product would round, h comes
+    // from frexp, ldexp and floor as before.
+    long double h;
+    if (platform::full_precision()) {
+      const int e = static_cast<int>(bits.biased_exponent()) - 0x3fff;
+      const auto top = static_cast<std::int64_t>(bits.significand() >> 32);
+      h = static_cast<long double>(top) * platform::detail::power_of_two(e - 31);
+    } else {
+      h = split_reduced_precision(z);
+    }
     long double l = z - h;
     long double s = z * z;
     long double delta = ((h * h - s) + (h + h) * l) + l * l;
-    long double exp_s = platform::exp(-s);
-    long double exp_delta = platform::exp(-delta);
+    long double exp_s, exp_delta;
+    {
+      // Nothing between the two calls touches errno: one save serves both.
+      platform::errno_preserver keep(slot);
+      exp_s = platform::exp_unguarded(-s);
+      exp_delta = platform::exp_unguarded(-delta);
+    }
     result = r * ((exp_s * exp_delta) / z);
   } else {
     // erfc(z) is far below the smallest subnormal; erf(z) is within a few
@@ -220,6 +256,16 @@ long double erf_imp(long double z, bool complement, const Policy& pol,
   }
 
   if (complement) result = 1 - result;
+  switch (reflection) {
+    case negated:
+      return -result;
+    case two_minus:
+      return 2 - result;
+    case one_plus:
+      return 1 + result;
+    case plain:
+      break;
+  }
   return result;
 }
 
@@ -249,23 +295,25 @@ const typename erf_initializer<T, Policy, Tag>::init erf_initializer<T, Policy, 
 // The frame shared by erf and erfc: make sure this unit defines the
 // initializer, evaluate under the working policy, check the result.
 template <class Policy>
-inline long double erf_checked(long double z, bool complement, const char* function) {
+inline long double erf_checked(const long double& z, bool complement, const char* function) {
   using working_policy = policies::working_policy_t<Policy>;
   using tag_type = std::integral_constant<int, 64>;
   erf_initializer<long double, working_policy, tag_type>::force_instantiate();
-  long double r = erf_imp(z, complement, working_policy(), tag_type());
+  const platform::errno_slot slot;
+  const platform::arg_copy bits(z);
+  long double r = erf_imp(z, complement, bits, slot, working_policy(), tag_type());
   return policies::checked_narrowing_cast<long double, working_policy>(r, function);
 }
 
 }  // namespace detail
 
 template <class Policy>
-inline long double erf(long double z, const Policy&) {
+inline long double erf(const long double& z, const Policy&) {
   return detail::erf_checked<Policy>(z, false, "kepra::math::erf<%1%>(%1%, %1%)");
 }
 
 template <class Policy>
-inline long double erfc(long double z, const Policy&) {
+inline long double erfc(const long double& z, const Policy&) {
   return detail::erf_checked<Policy>(z, true, "kepra::math::erfc<%1%>(%1%, %1%)");
 }
 

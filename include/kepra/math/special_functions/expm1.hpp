@@ -99,6 +99,7 @@ T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
 
 }  // namespace detail
 
+// For an argument computed by the caller.
 template <class T, class Policy>
 T expm1(T x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
@@ -106,6 +107,24 @@ T expm1(T x, const Policy&) {
   detail::expm1_initializer<T, forwarding_policy, tag_type>::force_instantiate();
   T r = detail::expm1_imp(x, tag_type(), forwarding_policy());
   return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::expm1<%1%>(%1%)");
+}
+
+// The same for x the caller's own argument, in place.  0.5 < |x| < 8192,
+// read from the bits (exponent field 0x3ffe but not 0.5 itself, or 0x3fff
+// to 0x400b), is the expl branch: x goes to the platform as it came (see
+// platform::arg_copy), without a visit to the x87 stack.
+template <class Policy>
+long double expm1_passed(const long double& x, const Policy& pol) {
+  using forwarding_policy = policies::working_policy_t<Policy>;
+  const platform::arg_copy arg(x);
+  const bool above_half = arg.normal_with_exponent_in(0x3ffe, 0x3ffe) &&
+                          arg.significand() != 0x8000000000000000ull;
+  if (above_half || arg.normal_with_exponent_in(0x3fff, 0x400b)) {
+    long double r = platform::exp(arg) - 1;
+    return policies::checked_narrowing_cast<long double, forwarding_policy>(
+        r, "kepra::math::expm1<%1%>(%1%)");
+  }
+  return kepra::math::expm1(x, pol);
 }
 
 }  // namespace math

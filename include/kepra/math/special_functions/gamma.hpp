@@ -60,13 +60,17 @@ typename tools::promote_args<T>::type lgamma(T z, int* sign, const Policy& pol);
 namespace detail {
 
 // Parity of an integral value.  Every long double of magnitude 2^64 or more
-// is even, the spacing there being at least 2; below that the magnitude
-// converts exactly to an unsigned 64-bit integer.
+// is even, the spacing there being at least 2.  From 2^63 on, a - 2^63 is
+// exact and of the same parity; below 2^63 the magnitude converts exactly
+// to a 64-bit integer, by a store in the current rounding mode, which an
+// integral value does not feel (a cast would switch the control word to
+// truncation and back).
 template <class T>
 inline bool is_odd(T v) {
   T a = std::fabs(v);
   if (!(a < 0x1p64L)) return false;
-  return (static_cast<unsigned long long>(a) & 1u) != 0;
+  if (a >= 0x1p63L) a -= 0x1p63L;
+  return (platform::integral_to_llong(a) & 1) != 0;
 }
 
 // z * sin(pi z) for either sign of z, with the argument of sin reduced to
@@ -94,6 +98,7 @@ inline T sinpx(T z) {
 template <class T, class Policy, class Lanczos>
 T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
   static const char* const function = "kepra::math::tgamma<%1%>(%1%)";
+  const platform::errno_slot slot;
   T result = 1;
 
   if (z <= 0) {
@@ -143,25 +148,37 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
       result = policies::raise_overflow_error<T>(function, nullptr, pol);
     result = (1 / z - constants::euler<T>()) * result;
   } else {
-    // The Lanczos range, +inf and NaN.
-    result = Lanczos::lanczos_sum(z) * result;
-    T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
-    T lw = platform::log(w);
-    if (z * lw > tools::log_max_value<T>()) {
-      // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as h * h
-      // and divide by e^(z + g - 0.5) between the two factors.
-      if ((lw * z) / 2 > tools::log_max_value<T>())
-        return sign(result) * policies::raise_overflow_error<T>(
-                                  function, "Result of tgamma is too large to represent.", pol);
-      T h = platform::pow(w, (z / 2) - T(0.25));
-      result = (h / platform::exp(w)) * result;
-      if (result > tools::max_value<T>() / h)
-        return sign(result) * policies::raise_overflow_error<T>(
-                                  function, "Result of tgamma is too large to represent.", pol);
-      result = h * result;
-    } else {
-      result = (platform::pow(w, z - constants::half<T>()) / platform::exp(w)) * result;
+    // The Lanczos range, +inf and NaN.  Nothing here touches errno but the
+    // platform calls, so one save, made before any of their arguments is
+    // computed, serves all three; the overflow reports come after it is
+    // restored.
+    bool overflow = false;
+    {
+      platform::errno_preserver keep(slot);
+      result = Lanczos::lanczos_sum(z) * result;
+      T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
+      T lw = platform::log_unguarded(w);
+      if (z * lw > tools::log_max_value<T>()) {
+        // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as h * h
+        // and divide by e^(z + g - 0.5) between the two factors.
+        if ((lw * z) / 2 > tools::log_max_value<T>()) {
+          overflow = true;
+        } else {
+          T h = platform::pow_unguarded(w, (z / 2) - T(0.25));
+          result = (h / platform::exp_unguarded(w)) * result;
+          if (result > tools::max_value<T>() / h)
+            overflow = true;
+          else
+            result = h * result;
+        }
+      } else {
+        result = (platform::pow_unguarded(w, z - constants::half<T>()) / platform::exp_unguarded(w)) *
+                 result;
+      }
     }
+    if (overflow)
+      return sign(result) * policies::raise_overflow_error<T>(
+                                function, "Result of tgamma is too large to represent.", pol);
   }
   return result;
 }
@@ -169,6 +186,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
 template <class T, class Policy, class Lanczos>
 T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
   static const char* const function = "kepra::math::lgamma<%1%>(%1%)";
+  const platform::errno_slot slot;
   T result = 0;
   int sresult = 1;
 
@@ -196,15 +214,17 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
     if (z < 0) sresult = -1;
   } else if (z < 15) {
     using tag_type = std::integral_constant<int, tools::digits<T>()>;
-    result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), tag_type(), pol, l);
+    result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), slot, tag_type(), pol, l);
   } else if (z < 100) {
     // Gamma is finite and positive here.
     result = platform::log(gamma_imp(z, pol, l));
   } else {
     // z >= 100, +inf and NaN: log(sum * e^-g) + (z - 0.5)(log(z + g - 0.5) - 1).
+    // One errno save for both logarithms, made before their arguments.
+    platform::errno_preserver keep(slot);
     T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
-    result = (z - T(0.5)) * (platform::log(w) - 1);
-    result = platform::log(Lanczos::lanczos_sum_expG_scaled(z)) + result;
+    result = (z - T(0.5)) * (platform::log_unguarded(w) - 1);
+    result = platform::log_unguarded(Lanczos::lanczos_sum_expG_scaled(z)) + result;
   }
 
   if (sign) *sign = sresult;

@@ -30,7 +30,13 @@ T hypot_imp(T x, T y, const Policy& pol) {
   if (x == std::numeric_limits<T>::infinity() || y == std::numeric_limits<T>::infinity())
     return policies::raise_overflow_error<T>(function, nullptr, pol);
 
-  if (y > x) std::swap(x, y);
+  // The larger first, as two selects; the compiler makes them one
+  // exchange of the two x87 registers behind a branch.
+  const bool swap = y > x;
+  const T hi = swap ? y : x;
+  const T lo = swap ? x : y;
+  x = hi;
+  y = lo;
   // A NaN fails this test and comes out of the formula below.
   if (y <= x * tools::epsilon<T>()) return x;
 

@@ -13,6 +13,7 @@
 namespace kepra {
 namespace math {
 
+// For an argument computed by the caller.
 template <class Policy>
 inline long double log1p(long double x, const Policy& pol) {
   static const char* const function = "log1p<%1%>(%1%)";
@@ -22,6 +23,22 @@ inline long double log1p(long double x, const Policy& pol) {
                                         x, pol);
   if (x == -1) return -policies::raise_overflow_error<long double>(function, nullptr, pol);
   return platform::log1p(x);
+}
+
+// The same for x the caller's own argument, in place: it reaches the
+// platform as it came (see platform::arg_copy).
+template <class Policy>
+inline long double log1p_passed(const long double& x, const Policy& pol) {
+  static const char* const function = "log1p<%1%>(%1%)";
+  const platform::arg_copy arg(x);
+  // With the sign bit clear both comparisons below are false, whatever the
+  // encoding.
+  if (!arg.sign_bit_set()) return platform::log1p(arg);
+  if (x < -1)
+    return policies::raise_domain_error(function, "log1p(x) requires x > -1, but got x = %1%.",
+                                        x, pol);
+  if (x == -1) return -policies::raise_overflow_error<long double>(function, nullptr, pol);
+  return platform::log1p(arg);
 }
 
 }  // namespace math

@@ -5,6 +5,7 @@
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_SIGN_HPP
 
 #include <cmath>
+#include <cstring>
 
 #include "kepra/math/special_functions/detail/fp_traits.hpp"
 #include "kepra/math/tools/promotion.hpp"
@@ -45,12 +46,28 @@ inline typename tools::promote_args_permissive<T>::type changesign(const T& x) {
   return detail::changesign_impl(static_cast<typename tools::promote_args_permissive<T>::type>(x));
 }
 
-template <class T, class U>
-inline typename tools::promote_args_permissive<T, U>::type copysign(const T& x, const U& y) {
-  using result_type = typename tools::promote_args_permissive<T, U>::type;
-  return signbit(static_cast<result_type>(x)) != signbit(static_cast<result_type>(y))
-             ? changesign(static_cast<result_type>(x))
-             : static_cast<result_type>(x);
+// x with the sign bit of y.  fabs and fchs touch only the sign bit, for
+// every encoding (NaN payloads, signalling NaNs and the encodings the
+// processor rejects included), so |x| or -|x| is that value; the choice is
+// a conditional move, not a branch on a random sign, and nothing is stored
+// to be loaded again.
+inline long double copysign(const long double& x, const long double& y) {
+  // The sign of y from its memory, as an integer.
+  unsigned char top;
+  std::memcpy(&top, reinterpret_cast<const unsigned char*>(&y) + 9, 1);
+  const unsigned negative = top & 0x80u;
+  long double r = std::fabs(x);
+  // r = negative ? -r : r, as fcmov.
+  __asm__(
+      "fld %%st(0)\n\t"
+      "fchs\n\t"
+      "test %1, %1\n\t"
+      "fcmove %%st(1), %%st\n\t"
+      "fstp %%st(1)"
+      : "+t"(r)
+      : "r"(negative)
+      : "cc");
+  return r;
 }
 
 // 0 for either zero, otherwise -1 or +1 by the sign bit (a NaN included).

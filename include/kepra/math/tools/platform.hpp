@@ -27,13 +27,31 @@ namespace kepra {
 namespace math {
 namespace platform {
 
+// Where errno lives, asked for before any x87 value is live.  The address
+// comes from a call, which the compiler hoists to the first point that
+// dominates its uses; made there while values sit on the x87 stack, it has
+// them stored around it and loaded again at once, which the processor
+// cannot forward.  The barrier keeps the call ahead of the loads that
+// follow it.
+class errno_slot {
+ public:
+  errno_slot() : where_(&errno) { __asm__ __volatile__("" : "+r"(where_) : : "memory"); }
+  int* where() const { return where_; }
+
+ private:
+  int* where_;
+};
+
 // Restores errno on scope exit.  Also guards the first build of a dynamic
 // function-local static: a thread that waits on the runtime's guard can come
 // back with errno changed by the wait.
 class errno_preserver {
  public:
-  errno_preserver() : saved_(errno) {
+  errno_preserver() : where_(&errno), saved_(*where_) {
     // Nor may the read move below the call it guards.
+    __asm__ __volatile__("" ::: "memory");
+  }
+  explicit errno_preserver(const errno_slot& slot) : where_(slot.where()), saved_(*where_) {
     __asm__ __volatile__("" ::: "memory");
   }
   ~errno_preserver() {
@@ -41,14 +59,25 @@ class errno_preserver {
     // write errno and would drop the restore as a store of the value already
     // there; the barrier keeps it.
     __asm__ __volatile__("" ::: "memory");
-    errno = saved_;
+    *where_ = saved_;
   }
   errno_preserver(const errno_preserver&) = delete;
   errno_preserver& operator=(const errno_preserver&) = delete;
 
  private:
+  int* where_;
   int saved_;
 };
+
+// Whether the x87 precision control is at its 64-bit default.  The
+// shortcuts that form an exact value by an arithmetic step (a 64-bit
+// integer scaled by a power of two) hold only there; under a reduced
+// precision that step rounds, and the original sequence is taken instead.
+inline bool full_precision() {
+  unsigned short cw;
+  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+  return (cw & 0x300u) == 0x300u;
+}
 
 // The platform's results are part of this library's: a call whose argument
 // the compiler can see must still be made at run time, not folded to a
@@ -63,6 +92,16 @@ inline long double exp(long double x) {
   errno_preserver keep;
   return ::expl(at_run_time(x));
 }
+// For a caller whose own errno_preserver spans several calls, or is made
+// before the argument is computed: made after, it would have the x87 values
+// stored around its call and loaded again.
+inline long double exp_unguarded(long double x) { return ::expl(at_run_time(x)); }
+inline long double log_unguarded(long double x) { return ::logl(at_run_time(x)); }
+inline long double log1p_unguarded(long double x) { return ::log1pl(at_run_time(x)); }
+inline long double pow_unguarded(long double x, long double y) {
+  return ::powl(at_run_time(x), at_run_time(y));
+}
+inline long double sqrt_unguarded(long double x) { return ::sqrtl(x); }
 inline long double log(long double x) {
   errno_preserver keep;
   return ::logl(at_run_time(x));
@@ -79,6 +118,67 @@ inline long double log1p(long double x) {
   errno_preserver keep;
   return ::log1pl(at_run_time(x));
 }
+
+// A copy of a long double argument made with integer moves, for passing on
+// by address: x never visits the x87 stack, and the callee's 8-byte loads
+// are forwarded from 8-byte stores.  The sign bit is bit 15 of the upper
+// word.
+class arg_copy {
+ public:
+  explicit arg_copy(const long double& x) {
+    // Read by asm from x's memory: from a memcpy the compiler would learn
+    // that x is made of these two words and rebuild it from them (partial
+    // stores, then an 80-bit load) where x itself is needed.  For x to be
+    // the caller's argument in place, take it by reference all the way
+    // from the exported function's parameter.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
+    std::uint32_t se;
+    __asm__("movq %1, %0" : "=r"(lo_) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
+    __asm__("movzwl %1, %0" : "=r"(se) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
+    hi_ = se;
+    store();
+  }
+  // -x and |x|, by the sign bit: exact, as negation and fabs are.
+  arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
+  arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }
+  bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
+  // The biased exponent field and the significand with its integer bit.
+  unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
+  std::uint64_t significand() const { return lo_; }
+  // A normal encoding whose biased exponent is in [lo, hi]; the processor
+  // rejects the others (unnormals) as operands, and every comparison with
+  // them is unordered.
+  bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
+    return (lo_ >> 63) != 0 && biased_exponent() - lo <= hi - lo;
+  }
+  const long double* address() const { return &value_; }
+
+ private:
+  arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
+  void store() {
+    std::memcpy(&value_, &lo_, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &hi_, 8);
+  }
+  std::uint64_t lo_, hi_;
+  long double value_;
+};
+
+// The same calls on an argument passed on as it came: the platform gets the
+// caller's bytes by two 8-byte moves.  By value the argument would be
+// loaded onto the x87 stack and stored again with fstpt just before the
+// callee loads it, which the processor cannot forward.  A value the
+// compiler cannot see needs no at_run_time.
+inline long double exp(const arg_copy& x) {
+  errno_preserver keep;
+  return ::expl(*x.address());
+}
+inline long double log1p(const arg_copy& x) {
+  errno_preserver keep;
+  return ::log1pl(*x.address());
+}
+// For a caller whose own errno_preserver spans several calls.
+inline long double log1p_unguarded(const arg_copy& x) { return ::log1pl(*x.address()); }
+inline long double log_unguarded(const arg_copy& x) { return ::logl(*x.address()); }
 namespace detail {
 
 // The two fields of the format: the significand (bytes 0-7) and the sign and
@@ -217,10 +317,17 @@ inline long double ldexp(long double x, int e) {
   return ::ldexpl(x, e);
 }
 // Correctly rounded square root (the processor's fsqrt); the library only
-// asks for it at non-negative arguments and NaN.
+// asks for it at non-negative arguments and NaN.  sqrtl is what the
+// compiler makes of a call to it, too: the instruction, and the call only
+// for a NaN result, which alone needs the errno save.
 inline long double sqrt(long double x) {
-  errno_preserver keep;
-  return ::sqrtl(x);
+  long double r;
+  __asm__("fsqrt" : "=t"(r) : "0"(x));
+  if (__builtin_expect(r != r, 0)) {
+    errno_preserver keep;
+    return ::sqrtl(x);
+  }
+  return r;
 }
 inline int fpclassify(long double x) { return std::fpclassify(x); }
 

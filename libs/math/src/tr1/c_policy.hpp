@@ -37,42 +37,44 @@ using working_policy = working_policy_t<c_policy>;
 }  // namespace policies
 
 // Each wrapper is one call of the entry function of the same name with
-// c_policy() appended; the result comes back unchanged.
+// c_policy() appended; the result comes back unchanged.  Where the entry
+// has a form for the caller's own argument in place (NAME_passed), the
+// wrapper takes x by reference and calls that form.
 namespace c_policies {
 
 template <class T>
-inline T acosh(T x) {
+inline T acosh(const T& x) {
   return kepra::math::acosh(x, policies::c_policy());
 }
 
 template <class T>
-inline T asinh(T x) {
+inline T asinh(const T& x) {
   return kepra::math::asinh(x, policies::c_policy());
 }
 
 template <class T>
-inline T atanh(T x) {
+inline T atanh(const T& x) {
   return kepra::math::atanh(x, policies::c_policy());
 }
 
 template <class T>
-inline T cbrt(T x) {
+inline T cbrt(const T& x) {
   return kepra::math::cbrt(x, policies::c_policy());
 }
 
 template <class T>
-inline T erf(T x) {
+inline T erf(const T& x) {
   return kepra::math::erf(x, policies::c_policy());
 }
 
 template <class T>
-inline T erfc(T x) {
+inline T erfc(const T& x) {
   return kepra::math::erfc(x, policies::c_policy());
 }
 
 template <class T>
-inline T expm1(T x) {
-  return kepra::math::expm1(x, policies::c_policy());
+inline T expm1(const T& x) {
+  return kepra::math::expm1_passed(x, policies::c_policy());
 }
 
 template <class T>
@@ -81,8 +83,8 @@ inline T lgamma(T x) {
 }
 
 template <class T>
-inline T log1p(T x) {
-  return kepra::math::log1p(x, policies::c_policy());
+inline T log1p(const T& x) {
+  return kepra::math::log1p_passed(x, policies::c_policy());
 }
 
 template <class T>

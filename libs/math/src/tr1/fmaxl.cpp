@@ -4,11 +4,15 @@
 // NaNs are tested first, x before y, so two NaNs give y.  When x == y (also
 // -0 against +0) the comparison is false and x comes back.  No policy:
 // errno is never touched.
+#include <cmath>
+
 #include "c_policy.hpp"
 #include "kepra/math/special_functions/fpclassify.hpp"
 
 extern "C" KEPRA_MATH_EXPORT long double kepra_fmaxl(long double x, long double y) {
-  if ((kepra::math::isnan)(x)) return y;
-  if ((kepra::math::isnan)(y)) return x;
-  return x < y ? y : x;
+  // One quiet comparison decides the ordered case, as a conditional
+  // move; a NaN (x NaN gives y, two NaNs too; y NaN gives x) takes the
+  // rare branch.
+  if (__builtin_expect(std::isunordered(x, y), 0)) return (kepra::math::isnan)(x) ? y : x;
+  return std::isless(x, y) ? y : x;
 }

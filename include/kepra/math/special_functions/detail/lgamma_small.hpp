@@ -34,7 +34,8 @@ namespace math {
 namespace detail {
 
 template <class T, class Policy, class Lanczos>
-T lgamma_small_imp(T z, T zm1, T zm2, const std::integral_constant<int, 64>&,
+T lgamma_small_imp(T z, T zm1, T zm2, const platform::errno_slot& slot,
+                   const std::integral_constant<int, 64>&,
                    const Policy& /*pol*/, const Lanczos& /*l*/) {
   T result = 0;
   // log Gamma(1) = log Gamma(2) = 0 exactly.
@@ -43,9 +44,13 @@ T lgamma_small_imp(T z, T zm1, T zm2, const std::integral_constant<int, 64>&,
   if (z > 2) {
     // 2 < z < 3 after the downward steps; x = z - 2.
     if (z >= 3) {
+      // Nothing in the loop touches errno: one save serves every call, and
+      // made before the first step it has nothing to store around its own
+      // call.
+      platform::errno_preserver keep(slot);
       do {
         z -= 1;
-        result = platform::log(z) + result;
+        result = platform::log_unguarded(z) + result;
       } while (z >= 3);
       zm2 = z - 2;
     }
