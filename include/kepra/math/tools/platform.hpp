@@ -249,7 +249,7 @@ inline long long with_sign(std::uint64_t m, const fields& f) {
   return static_cast<long long>((m ^ s) - s);
 }
 // A subnormal value: exponent field 0, integer bit clear, significand not
-// zero.  (A set integer bit there is a pseudo-denormal, left to the platform.)
+// zero.  (A set integer bit there is a pseudo-denormal.)
 inline bool is_subnormal_encoding(const fields& f) {
   return (f.se & 0x7fffu) == 0 && f.sig != 0 && (f.sig >> 63) == 0;
 }
