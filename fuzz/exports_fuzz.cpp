@@ -15,6 +15,18 @@
 // Encodings with no meaning in the format (unnormals, pseudo-denormals) are
 // made canonical for these checks; the raw values still go through every
 // export, to catch crashes and undefined behaviour.
+//
+// The first byte of an input selects the floating-point state the calls run
+// in: the default, a directed rounding mode, 53- or 24-bit x87 precision,
+// 53 bits rounding toward zero, or FTZ+DAZ.  In that state every export
+// must return with errno untouched, EDOM or ERANGE; the exact exports must
+// give their default-state result bit for bit (nextafter and nexttoward
+// under FTZ+DAZ away from zero and the subnormals, where their smallest step
+// is 2^-16382); the others must give a NaN exactly where the default state
+// does, and under FTZ+DAZ their default-state result.  A call that does not
+// return is caught by the fuzzer's timeout.
+#include <xmmintrin.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -23,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "export_calls.hpp"
 #include "kepra/math_c99l.h"
@@ -281,9 +294,94 @@ void call_everything(long double x, long double y) {
   CHECK(observe(kepra::math::tr1::signbit<long double>, x).v == ((bits_of(x).se & 0x8000) != 0));
 }
 
+// --- the caller's floating-point state ---
+
+struct fp_state {
+  unsigned short control_word;  // x87 precision (bits 8-9) and rounding (bits 10-11)
+  bool flush;                   // MXCSR FTZ and DAZ
+};
+
+constexpr fp_state states[] = {
+    {0x037F, false}, {0x077F, false}, {0x0B7F, false}, {0x0F7F, false},
+    {0x027F, false}, {0x007F, false}, {0x0E7F, false}, {0x037F, true},
+};
+constexpr int state_count = sizeof(states) / sizeof(states[0]);
+
+// Sets a state in this thread, MXCSR rounding as the x87 one, and restores
+// the default on scope exit.
+class state_scope {
+ public:
+  explicit state_scope(const fp_state& s) {
+    saved_mxcsr_ = _mm_getcsr();
+    unsigned rounding = (s.control_word >> 10) & 3u;
+    _mm_setcsr((saved_mxcsr_ & ~0xE040u) | (rounding << 13) | (s.flush ? 0x8040u : 0u));
+    __asm__ __volatile__("fldcw %0" ::"m"(s.control_word));
+  }
+  ~state_scope() {
+    const unsigned short cw = 0x037F;
+    __asm__ __volatile__("fldcw %0" ::"m"(cw));
+    _mm_setcsr(saved_mxcsr_);
+  }
+  state_scope(const state_scope&) = delete;
+  state_scope& operator=(const state_scope&) = delete;
+
+ private:
+  unsigned saved_mxcsr_;
+};
+
+bool exact_export(const std::string& n) {
+  for (const char* e : {"kepra_truncl", "kepra_roundl", "kepra_lroundl", "kepra_llroundl",
+                        "kepra_copysignl", "kepra_fmaxl", "kepra_fminl", "kepra_nextafterl",
+                        "kepra_nexttowardl", "kepra::math::tr1::signbit", "kepra::math::tr1::fpclassify",
+                        "kepra::math::tr1::isfinite", "kepra::math::tr1::isinf",
+                        "kepra::math::tr1::isnan", "kepra::math::tr1::isnormal"})
+    if (n == e) return true;
+  return false;
+}
+
+// Where FTZ or DAZ changes nextafter: from zero, a subnormal, or +-2^-16382
+// toward zero.
+bool flush_changes_step(long double x, long double y) {
+  if (std::isnan(x) || std::isnan(y) || x == y) return false;
+  if (x == 0 || std::fpclassify(x) == FP_SUBNORMAL) return true;
+  return std::fabs(x) == std::numeric_limits<long double>::min() && (y > x) == (x < 0);
+}
+
+void check_in_state(const fp_state& s, long double x, long double y) {
+  for (int i = 0; i < kepra_guarantee::export_count(); ++i) {
+    const kepra_guarantee::export_fn& f = kepra_guarantee::export_at(i);
+    kepra_guarantee::result got;
+    {
+      state_scope scope(s);
+      got = kepra_guarantee::call_export(f, x, y);
+    }
+    if (got.err != sentinel && got.err != EDOM && got.err != ERANGE) fail(f.name);
+    kepra_guarantee::result want = kepra_guarantee::call_export(f, x, y);
+    const std::string name = f.name;
+    const bool next = name == "kepra_nextafterl" || name == "kepra_nexttowardl";
+    const bool same = got.se == want.se && got.sig == want.sig && got.integer == want.integer &&
+                      got.err == want.err;
+    if (next && s.flush && flush_changes_step(x, y)) continue;
+    if (exact_export(name) || s.flush) {
+      if (!same) fail(("state changes the result of " + name).c_str());
+    } else {
+      long double a = 0, b = 0;
+      std::memcpy(&a, &got.sig, 8);
+      std::memcpy(reinterpret_cast<unsigned char*>(&a) + 8, &got.se, 2);
+      std::memcpy(&b, &want.sig, 8);
+      std::memcpy(reinterpret_cast<unsigned char*>(&b) + 8, &want.se, 2);
+      if (std::isnan(a) != std::isnan(b)) fail(("state changes where " + name + " is NaN").c_str());
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const fp_state& state = states[data[0] % state_count];
+  ++data;
+  --size;
   std::uint8_t pad[20] = {};
   if (size < 20) {
     std::memcpy(pad, data, size);
@@ -295,10 +393,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current_x = raw_x;
     current_y = raw_y;
     call_everything(raw_x, raw_y);
+    {
+      state_scope scope(state);
+      call_everything(raw_x, raw_y);
+    }
 
     long double x = canonical(raw_x), y = canonical(raw_y);
     current_x = x;
     current_y = y;
+    check_in_state(state, x, y);
     check_rounding(x);
     check_representation(x, y);
     check_elementary(x, y);

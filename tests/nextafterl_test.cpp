@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <cfenv>
 #include <thread>
 
 #include "kepra/math_c99l.h"
@@ -194,6 +195,32 @@ TEST(Nextafter, MatchesTheEncodingAcrossAllBinades) {
       ASSERT_TRUE(same_bits(toward.value, after.value)) << describe(x);
       ASSERT_EQ(toward.err, errno_sentinel) << describe(x);
     }
+  }
+}
+
+// A step onto zero gives +0 in every rounding mode, as x - x does rounding
+// to nearest: from the smallest subnormal toward zero, and, while MXCSR
+// flushes, from the smallest normal value.
+TEST(Nextafter, StepOntoZeroIsPlusZeroInEveryRoundingMode) {
+  const long double tiny = 0x1p-16445L;
+  const long double min = 0x1p-16382L;
+  for (unsigned int flush : {0u, mxcsr_ftz | mxcsr_daz}) {
+    std::thread worker([flush, tiny, min] {
+      const unsigned int saved = _mm_getcsr();
+      const long double from = flush ? min : tiny;
+      for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+        SCOPED_TRACE(mode);
+        _mm_setcsr(saved | flush);
+        std::fesetround(mode);
+        auto a = observe(kepra_nextafterl, from, -1.0L);
+        auto b = observe(kepra_nextafterl, -from, 1.0L);
+        auto c = observe(kepra_nexttowardl, -from, 0.0L);
+        std::fesetround(FE_TONEAREST);
+        _mm_setcsr(saved);
+        for (const auto& r : {a, b, c}) KEPRA_EXPECT_CALL(r, 0.0L, errno_sentinel);
+      }
+    });
+    worker.join();
   }
 }
 

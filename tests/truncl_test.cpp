@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <cfenv>
+
 #include "kepra/math_c99l.h"
 #include "mpfr_reference.hpp"
 #include "test_support.hpp"
@@ -40,6 +42,26 @@ TEST(Trunc, Cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(describe(c.x));
     KEPRA_EXPECT_CALL(observe(kepra_truncl, c.x), c.want, c.err);
+  }
+}
+
+// The zero of 0 < x < 1 is +0 and that of -1 < x < 0 is -0 in every rounding
+// mode, as truncl gives them.
+TEST(Trunc, ZeroSignInEveryRoundingMode) {
+  const long double xs[] = {ld_denorm_min(), 0x1p-16382L, 0.3L, 0.5L, 1.0L - 0x1p-64L};
+  for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    for (long double x : xs) {
+      for (long double y : {x, -x}) {
+        std::fesetround(mode);
+        auto r = observe(kepra_truncl, y);
+        long double want = ::truncl(opaque(y));
+        std::fesetround(FE_TONEAREST);
+        EXPECT_TRUE(same_bits(r.value, want))
+            << "mode " << mode << ", " << describe(y) << " gave " << describe(r.value);
+        EXPECT_TRUE(same_bits(r.value, std::signbit(y) ? -0.0L : 0.0L));
+        EXPECT_EQ(r.err, errno_sentinel);
+      }
+    }
   }
 }
 

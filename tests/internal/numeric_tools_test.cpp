@@ -375,23 +375,41 @@ std::vector<long double> rounding_samples() {
   return v;
 }
 
-TEST(PlatformRounding, FloorAndCeilMatchThePlatformBitForBit) {
-  for (long double x : rounding_samples()) {
-    long double f = km::platform::floor(x), pf = ::floorl(x);
-    long double c = km::platform::ceil(x), pc = ::ceill(x);
-    if (!same_bits(f, pf)) {
-      ADD_FAILURE() << "floor " << describe(x) << ": " << describe(f) << " vs " << describe(pf);
-      return;
-    }
-    if (!same_bits(c, pc)) {
-      ADD_FAILURE() << "ceil " << describe(x) << ": " << describe(c) << " vs " << describe(pc);
-      return;
+// x87 control words: 64-, 53- and 24-bit precision, each with the four
+// rounding modes.  The caller may leave any of them.
+std::vector<unsigned short> x87_control_words() {
+  std::vector<unsigned short> cw;
+  for (unsigned short precision : {0x0300, 0x0200, 0x0000})
+    for (unsigned short rounding : {0x0000, 0x0400, 0x0800, 0x0C00})
+      cw.push_back(static_cast<unsigned short>(0x007F | precision | rounding));
+  return cw;
+}
+void set_control_word(unsigned short cw) { __asm__ __volatile__("fldcw %0" ::"m"(cw)); }
+constexpr unsigned short default_control_word = 0x037F;
+
+// In every precision and rounding mode, signed zeros included: floorl and
+// ceill do not depend on them.  trunc is floor at and above zero, ceil below.
+TEST(PlatformRounding, FloorCeilAndTruncMatchThePlatformBitForBit) {
+  const std::vector<long double> v = rounding_samples();
+  for (unsigned short cw : x87_control_words()) {
+    for (long double x : v) {
+      set_control_word(cw);
+      long double f = km::platform::floor(x), pf = ::floorl(x);
+      long double c = km::platform::ceil(x), pc = ::ceill(x);
+      long double t = km::platform::trunc(x), pt = ::truncl(x);
+      set_control_word(default_control_word);
+      if (!same_bits(f, pf) || !same_bits(c, pc) || !(same_bits(t, pt) || std::isnan(x))) {
+        ADD_FAILURE() << "control word " << cw << ", " << describe(x) << ": floor " << describe(f)
+                      << " vs " << describe(pf) << ", ceil " << describe(c) << " vs "
+                      << describe(pc) << ", trunc " << describe(t) << " vs " << describe(pt);
+        return;
+      }
     }
   }
 }
 
-// The conversion of an integral value: the cast's value, in every rounding
-// mode, over the whole long long range.
+// The conversion of an integral value: the cast's value, in every precision
+// and rounding mode, over the whole long long range.
 TEST(PlatformRounding, IntegralToLongLongIsTheCastInEveryMode) {
   std::vector<long double> v = {0.0L, -0.0L, 1.0L, -1.0L, 2.0L, -3.0L, 0x1p62L, -0x1p62L,
                                 static_cast<long double>(LLONG_MAX),
@@ -405,19 +423,17 @@ TEST(PlatformRounding, IntegralToLongLongIsTheCastInEveryMode) {
     long long n = static_cast<long long>(s.next() >> (1 + i % 63));
     v.push_back(static_cast<long double>(i % 2 ? n : -n));
   }
-  const int modes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
-  for (int mode : modes) {
-    std::fesetround(mode);
+  for (unsigned short cw : x87_control_words()) {
     for (long double r : v) {
+      set_control_word(cw);
       long long got = km::platform::integral_to_llong(r);
+      set_control_word(default_control_word);
       if (got != static_cast<long long>(r)) {
-        std::fesetround(FE_TONEAREST);
-        ADD_FAILURE() << "mode " << mode << ": " << describe(r) << " gave " << got;
+        ADD_FAILURE() << "control word " << cw << ": " << describe(r) << " gave " << got;
         return;
       }
     }
   }
-  std::fesetround(FE_TONEAREST);
 }
 
 TEST(PlatformRounding, NanStaysNan) {
@@ -491,7 +507,7 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
     v.push_back(x);
   // frexp normalizes a subnormal itself: every position of the leading one,
   // random low bits under it, both signs, and the pseudo-denormals (integer
-  // bit set in the zero exponent field), which stay with the platform.
+  // bit set in the zero exponent field).
   sampler s(7);
   for (int k = 0; k < 64; ++k) {
     std::uint64_t one = std::uint64_t{1} << k;
@@ -528,22 +544,30 @@ TEST(PlatformLayer, FrexpAndLdexpMatchThePlatformEverywhere) {
       }
     }
   }
-  // The other rounding modes decide what an inexact product rounds to, and
-  // so which products are kept; the platform rounds in the same mode.
-  for (int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
-    std::fesetround(mode);
-    for (long double x : v)
+  // In every precision and rounding mode frexp is exact, and so is ldexp
+  // where its result is normal: the platform's value at 64 bits, rounding
+  // to nearest.  (The platform's own frexpl rounds a subnormal argument to
+  // a reduced precision.)  A result outside the normal range comes from the
+  // platform, which rounds it in the caller's state.
+  for (unsigned short cw : x87_control_words()) {
+    for (long double x : v) {
       for (int n : shifts) {
-        long double a = km::platform::ldexp(x, n), b = ::ldexpl(x, n);
-        if (!same_value(a, b)) {
-          std::fesetround(FE_TONEAREST);
-          ADD_FAILURE() << "ldexp in mode " << mode << " " << describe(x) << ", " << n << ": "
-                        << describe(a) << " vs " << describe(b);
+        int e1 = 0, e2 = 0;
+        long double b = ::ldexpl(x, n), m2 = ::frexpl(x, &e2);
+        set_control_word(cw);
+        long double a = km::platform::ldexp(x, n), m1 = km::platform::frexp(x, &e1);
+        long double here = ::ldexpl(x, n);
+        if (!std::isnormal(b) || !std::isnormal(here)) b = here;
+        set_control_word(default_control_word);
+        if (!same_value(a, b) || !same_value(m1, m2) || (std::isfinite(x) && e1 != e2)) {
+          ADD_FAILURE() << "control word " << cw << ", " << describe(x) << ", " << n << ": ldexp "
+                        << describe(a) << " vs " << describe(b) << ", frexp " << describe(m1)
+                        << " vs " << describe(m2);
           return;
         }
       }
+    }
   }
-  std::fesetround(FE_TONEAREST);
 }
 
 // At these arguments the platform's logl and expl are not correctly rounded

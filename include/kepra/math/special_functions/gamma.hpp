@@ -31,6 +31,7 @@
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_GAMMA_HPP
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "kepra/array.hpp"
@@ -106,11 +107,17 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
           function, "Evaluation of tgamma at a negative integer %1%.", z, pol);
     if (z <= -20) {
       result = gamma_imp(T(-z), pol, l) * sinpx(z);
-      // -pi / result would overflow.  Not met in practice: Gamma(-z) >= 19!
-      // and |z sin(pi z)| > 1e-16 at every non-integer z here.
+      // An overflowed Gamma(-z) times a sinpx whose argument a reduced
+      // precision rounded to 0 is a NaN; at 64 bits the product is infinite.
+      if ((kepra::math::isnan)(result)) result = std::numeric_limits<T>::infinity();
+      // -pi / result would overflow.  Not met at 64-bit precision: Gamma(-z)
+      // >= 19! and |z sin(pi z)| > 1e-16 at every non-integer z here.  A
+      // reduced precision can round the argument of sin to 0; the zero's
+      // sign is then the sign of z sin(pi z), where sign() would give 0 and
+      // the product a NaN.
       if ((std::fabs(result) < 1) &&
           (tools::max_value<T>() * std::fabs(result) < constants::pi<T>()))
-        return -sign(result) * policies::raise_overflow_error<T>(
+        return (kepra::math::signbit(result) ? T(1) : T(-1)) * policies::raise_overflow_error<T>(
                                    function, "Result of tgamma is too large to represent.", pol);
       result = -constants::pi<T>() / result;
       // An infinite Gamma(-z), or an overflowing product, comes out as 0.

@@ -2,33 +2,30 @@
 // The neighbours of a long double: float_next (the next value above),
 // float_prior (the next below) and nextafter (one step from x toward y).
 //
-// Method: the step is one unit in the last place of v's binade,
-// 2^(e - 64) for v = m 2^e with 0.5 <= |m| < 1, taken one binade lower when
-// the step goes toward zero from an exact power of two (the spacing below
-// halves there).  Two ranges need more:
-//  - zero and the subnormals: the step underflows to zero and is replaced by
-//    the smallest positive value, which is 2^-16382 instead of 2^-16445 while
-//    the calling thread's MXCSR flushes subnormals (FTZ or DAZ);
-//  - the lowest normal binades, |v| < 2^-16317: v is scaled up by 2^128,
-//    stepped, and scaled back, all exactly.  The value whose neighbour in the
-//    step's direction is subnormal (-2^-16382 going up, +2^-16382 going down)
-//    must not take this path: scaled back, the step is half the subnormal
-//    spacing and rounds away.
+// Method: consecutive values of the format have consecutive magnitude keys
+// (see key_of), so a step is one added to or taken from the key of |v|,
+// carrying across binades and between the subnormals and the normal values,
+// all in integers: the result is exact in every x87 precision and rounding
+// mode, and a step onto zero gives +0.  This is the definition's v + d, with
+// d = 2^(e - 64) for v = m 2^e, 0.5 <= |m| < 1 (one binade lower toward
+// zero from an exact power of two; the lowest binades scaled by 2^128 and
+// back), which only 64-bit precision computes exactly.  Zero and the
+// subnormals step by the smallest positive value, and that is 2^-16382
+// instead of 2^-16445 while the calling thread's MXCSR flushes subnormals
+// (FTZ or DAZ): a subnormal v then moves by 2^-16382, and so does
+// +-2^-16382 toward zero (onto +0), as v + d gives them there.
 //
 // Errors: stepping from a NaN, or away from the finite range at an infinity,
 // is a domain error; stepping past the largest finite value is an overflow.
 // From an infinity toward the finite range the result is +-max_value.  A NaN
 // direction is a domain error too: there is no value to step toward.
-//
-// ldexpl sets ERANGE when its result underflows to zero (the step of a
-// subnormal v does); every ldexp and frexp here goes through the platform
-// layer, which keeps errno, so only the reports above change it.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_NEXT_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_NEXT_HPP
 
 #include <xmmintrin.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "kepra/math/policies/error_handling.hpp"
@@ -70,7 +67,9 @@ inline T get_smallest_value() {
 }
 
 // min_value 2^(digits + 1) = 2^-16317: below it the step 2^(e - 64) of a
-// normal value could fall into the subnormal range.
+// normal value could fall into the subnormal range, and v + d is computed
+// scaled by 2^128.  The integer steps below need no scaling; the value is
+// still built at load, by min_shift_initializer.
 template <class T>
 inline T calc_min_shifted() {
   return platform::ldexp(tools::min_value<T>(), tools::digits<T>() + 1);
@@ -106,59 +105,113 @@ struct min_shift_initializer {
 template <class T>
 const typename min_shift_initializer<T>::init min_shift_initializer<T>::initializer;
 
-// Both steps are inlined into float_next and float_prior: nextafter then
-// hands its argument on in its own stack slot, a tail call, instead of a
-// copy and a pointer to it.  The scaled path still calls float_next.
+// MXCSR bit 15 (flush-to-zero) or bit 6 (denormals-are-zero) set in the
+// calling thread.
+inline bool flushes_subnormals() { return (_mm_getcsr() & mxcsr_flush_mask) != 0; }
+
+// The position of |v| among the finite values, counting from zero: the
+// significand for exponent field 0 (subnormals; a pseudo-denormal, which the
+// processor reads as 2^-16382 times its significand, lands on the key of
+// that value), (field - 1) 2^63 plus the significand above.  The smallest
+// normal value 2^-16382 is key 2^63, right after the largest subnormal.
+using magnitude_key = unsigned __int128;
+constexpr magnitude_key min_key = magnitude_key{1} << 63;
+constexpr magnitude_key max_key = (magnitude_key{0x7FFE} << 63) | 0x7FFFFFFFFFFFFFFFu;
+
+inline magnitude_key key_of(const platform::detail::fields& f) {
+  unsigned be = platform::detail::biased_exponent(f);
+  return (static_cast<magnitude_key>(be - (be != 0)) << 63) + f.sig;
+}
+
+// The value of key k > 0, of the given sign.
+inline long double from_key(magnitude_key k, bool negative) {
+  std::uint64_t be = static_cast<std::uint64_t>(k >> 63);
+  std::uint64_t sig = (static_cast<std::uint64_t>(k) & 0x7FFFFFFFFFFFFFFFu) |
+                      (static_cast<std::uint64_t>(be != 0) << 63);
+  return platform::detail::join(sig,
+                                static_cast<std::uint16_t>(be | (negative ? 0x8000u : 0u)));
+}
+
+// A finite, non-zero v one value further from zero (away) or nearer to it;
+// not the largest finite value stepped away.  Onto zero the result is +0.
+// While MXCSR flushes, the step of a subnormal v, and of +-2^-16382 toward
+// zero, is 2^-16382 (key 2^63), which may cross zero.  (A pseudo-denormal
+// is no subnormal here: its step 2^(e - 64) does not underflow.)
+template <class T>
+inline T step_magnitude(const platform::detail::fields& f, bool away) {
+  magnitude_key k = key_of(f);
+  bool negative = platform::detail::sign_bit(f);
+  if ((platform::detail::is_subnormal_encoding(f) || (k == min_key && !away)) &&
+      flushes_subnormals()) {
+    if (away) {
+      k += min_key;
+    } else if (k >= min_key) {
+      k -= min_key;
+    } else {
+      k = min_key - k;
+      negative = !negative;
+    }
+  } else {
+    k = away ? k + 1 : k - 1;
+  }
+  if (k == 0) return T(0);
+  return from_key(k, negative);
+}
+
+// The common case of nextafter: v normal with 2 <= exponent field <=
+// 0x7FFD, so that a step stays among the normal values.  The significand
+// below the integer bit steps by +-1; a carry or borrow out of it moves
+// the exponent field by the same amount and leaves the fraction at 0 or
+// all ones.  v itself when stay is set.  No branch depends on the values.
+inline bool steps_among_normals(const platform::detail::fields& f) {
+  return platform::detail::biased_exponent(f) - 2u < 0x7FFCu && platform::detail::integer_bit(f);
+}
+inline long double step_among_normals(const platform::detail::fields& f, bool away, bool stay) {
+  constexpr std::uint64_t top = std::uint64_t{1} << 63;
+  std::uint64_t d = away ? 1 : ~std::uint64_t{0};  // +1 or -1
+  std::uint64_t t = (f.sig & ~top) + d;
+  std::uint64_t carry = t >> 63;  // t is 2^63 or all ones
+  std::uint64_t keep = 0 - static_cast<std::uint64_t>(stay);  // a mask, not a branch
+  std::uint64_t sig = (f.sig & keep) | ((t | top) & ~keep);
+  std::uint64_t se = f.se + (d & (0 - carry) & ~keep);
+  return platform::detail::join(sig, static_cast<std::uint16_t>(se));
+}
+
+// Both steps are inlined into float_next and float_prior.  Infinities,
+// NaNs and the encodings the processor rejects (which it classifies as
+// NaNs) fail the finite test.
 template <class T, class Policy>
 [[gnu::always_inline]] inline T float_next_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_next<%1%>(%1%)";
-  constexpr int shift = 2 * tools::digits<T>();  // 128
-
-  int fpclass = (kepra::math::fpclassify)(val);
-  if (fpclass == FP_NAN || fpclass == FP_INFINITE) {
+  min_shift_initializer<T>::force_instantiate();
+  platform::detail::fields f = platform::detail::split(val);
+  if (!platform::detail::is_finite_encoding(f)) {
     if (val < 0) return -tools::max_value<T>();  // up from -infinity
     return policies::raise_domain_error(function, "Argument must be finite, but got %1%", val,
                                         pol);
   }
-  if (val >= tools::max_value<T>())
-    return policies::raise_overflow_error<T>(function, nullptr, pol);
-  if (val == 0) return get_smallest_value<T>();
-  if (fpclass != FP_SUBNORMAL && std::fabs(val) < get_min_shift_value<T>() &&
-      val != -tools::min_value<T>())
-    return platform::ldexp(kepra::math::float_next(platform::ldexp(val, shift), pol), -shift);
-
-  int expon;
-  T remain = platform::frexp(val, &expon);
-  if (remain == -0.5) --expon;  // a negative power of two: finer spacing above it
-  T diff = platform::ldexp(T(1), expon - tools::digits<T>());
-  if (diff == 0) diff = get_smallest_value<T>();  // subnormal v
-  return val + diff;
+  magnitude_key k = key_of(f);
+  if (k == 0) return get_smallest_value<T>();
+  bool away = !platform::detail::sign_bit(f);
+  if (away && k == max_key) return policies::raise_overflow_error<T>(function, nullptr, pol);
+  return step_magnitude<T>(f, away);
 }
 
 template <class T, class Policy>
 [[gnu::always_inline]] inline T float_prior_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_prior<%1%>(%1%)";
-  constexpr int shift = 2 * tools::digits<T>();  // 128
-
-  int fpclass = (kepra::math::fpclassify)(val);
-  if (fpclass == FP_NAN || fpclass == FP_INFINITE) {
+  min_shift_initializer<T>::force_instantiate();
+  platform::detail::fields f = platform::detail::split(val);
+  if (!platform::detail::is_finite_encoding(f)) {
     if (val > 0) return tools::max_value<T>();  // down from +infinity
     return policies::raise_domain_error(function, "Argument must be finite, but got %1%", val,
                                         pol);
   }
-  if (val <= -tools::max_value<T>())
-    return -policies::raise_overflow_error<T>(function, nullptr, pol);
-  if (val == 0) return -get_smallest_value<T>();
-  if (fpclass != FP_SUBNORMAL && std::fabs(val) < get_min_shift_value<T>() &&
-      val != tools::min_value<T>())
-    return platform::ldexp(kepra::math::float_prior(platform::ldexp(val, shift), pol), -shift);
-
-  int expon;
-  T remain = platform::frexp(val, &expon);
-  if (remain == 0.5) --expon;  // a positive power of two: finer spacing below it
-  T diff = platform::ldexp(T(1), expon - tools::digits<T>());
-  if (diff == 0) diff = get_smallest_value<T>();  // subnormal v
-  return val - diff;
+  magnitude_key k = key_of(f);
+  if (k == 0) return -get_smallest_value<T>();
+  bool away = platform::detail::sign_bit(f);
+  if (away && k == max_key) return -policies::raise_overflow_error<T>(function, nullptr, pol);
+  return step_magnitude<T>(f, away);
 }
 
 }  // namespace detail
@@ -181,6 +234,11 @@ inline T nextafter(const T& val, const T& direction, const Policy& pol) {
   if ((kepra::math::isnan)(direction))
     return policies::raise_domain_error(function, "Direction must be a number, but got %1%",
                                         direction, pol);
+  // The common case first, without a branch on the direction.
+  platform::detail::fields f = platform::detail::split(val);
+  if (__builtin_expect(detail::steps_among_normals(f), 1))
+    return detail::step_among_normals(f, (val < direction) != platform::detail::sign_bit(f),
+                                      val == direction);
   if (val < direction) return kepra::math::float_next(val, pol);
   if (val == direction) return val;
   return kepra::math::float_prior(val, pol);

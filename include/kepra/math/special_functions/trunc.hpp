@@ -14,13 +14,18 @@ namespace math {
 namespace detail {
 
 // Floating-point variant.  A non-finite argument is a rounding error with a
-// long double target: +-max_value comes back, never an infinity.  v >= 0
-// holds for -0, which floor returns as -0; -1 < v < 0 gives -0 from ceil.
+// long double target: +-max_value comes back, never an infinity.  Otherwise
+// floor for v >= 0 (which holds for -0, returned as -0) and ceil below
+// (-1 < v < 0 gives -0): the platform layer's trunc, exact in every x87
+// precision and rounding mode.
 template <class T, class Policy>
 inline T trunc(const T& v, const Policy& pol) {
-  if (!(kepra::math::isfinite)(v))
+  // 1 <= |v| < 2^63, the common case, is finite: tested first.
+  platform::detail::fields f = platform::detail::split(v);
+  if (__builtin_expect(!platform::detail::has_integer_part_below_2_63(f), 0) &&
+      !platform::detail::is_finite_encoding(f))
     return policies::raise_rounding_error("kepra::math::trunc<%1%>(%1%)", nullptr, v, v, pol);
-  return v >= 0 ? platform::floor(v) : platform::ceil(v);
+  return platform::trunc(v);
 }
 
 // An integral value r, rounded from v, converted to the integer type R.  The

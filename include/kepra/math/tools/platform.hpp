@@ -4,10 +4,16 @@
 // The platform's long double functions write errno on their own in places
 // (expl on underflow to zero, ldexpl when the result is zero, logl(0)); this
 // library's errno effects are only its own reports.  Every platform call goes
-// through here and leaves errno as it found it.  floor and ceil are exact
-// primitives of our own, and so are frexp and ldexp on the normal range
-// (frexp on the subnormals too): the platform's out-of-line versions are
-// slow.
+// through here and leaves errno as it found it.  floor, ceil and trunc are
+// exact primitives of our own, and so are frexp and ldexp on the normal
+// range (frexp on the subnormals too): the platform's out-of-line versions
+// are slow.
+//
+// The caller owns the x87 control word and MXCSR, and may have reduced the
+// precision or changed the rounding mode.  The exact primitives give the
+// platform's result in every such state: they work on the bits, and the
+// only x87 instructions they use on a value (loads, comparisons, fild and
+// fistp of integers) are exact whatever the state.
 #ifndef KEPRA_MATH_TOOLS_PLATFORM_HPP
 #define KEPRA_MATH_TOOLS_PLATFORM_HPP
 
@@ -195,13 +201,55 @@ inline long double join(std::uint64_t sig, std::uint16_t se) {
   std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &se, 2);
   return x;
 }
+inline unsigned biased_exponent(const fields& f) { return f.se & 0x7fffu; }
+inline bool sign_bit(const fields& f) { return (f.se >> 15) != 0; }
+inline bool integer_bit(const fields& f) { return (f.sig >> 63) != 0; }
+constexpr unsigned exponent_bias = 0x3fff;  // the biased exponent of 1
+
 // A normal value: exponent field neither 0 nor all ones, integer bit set.
 inline bool is_normal_encoding(const fields& f) {
-  unsigned be = f.se & 0x7fffu;
-  return be != 0 && be != 0x7fffu && (f.sig >> 63) != 0;
+  unsigned be = biased_exponent(f);
+  return be != 0 && be != 0x7fffu && integer_bit(f);
+}
+// What the processor takes for a finite value: zeros, subnormals and
+// pseudo-denormals (exponent field 0) and the normal values.  Infinities,
+// NaNs and the encodings it rejects (integer bit clear above the zero
+// exponent) are not.
+inline bool is_finite_encoding(const fields& f) {
+  return biased_exponent(f) == 0 || is_normal_encoding(f);
+}
+// 1 <= |x| < 2^63, normal: the integer part of |x| is the significand
+// shifted right by fraction_bits, 1 to 63, and fits a long long.
+inline bool has_integer_part_below_2_63(const fields& f) {
+  return biased_exponent(f) - exponent_bias < 63u && integer_bit(f);
+}
+inline int fraction_bits(const fields& f) {
+  return static_cast<int>(exponent_bias + 63 - biased_exponent(f));
+}
+// 0 < |x| < 1: a subnormal, pseudo-denormal or normal value below 1.
+inline bool is_nonzero_below_one(const fields& f) {
+  unsigned be = biased_exponent(f);
+  return be < exponent_bias && (be == 0 ? f.sig != 0 : integer_bit(f));
+}
+// 0.5 <= |x| < 2^63, normal: |x| rounded to the nearest integer, halfway
+// cases away from zero, is at most 2^63.
+inline bool rounds_to_at_most_2_63(const fields& f) {
+  return biased_exponent(f) - (exponent_bias - 1) < 64u && integer_bit(f);
+}
+inline std::uint64_t rounded_magnitude(const fields& f) {
+  // The significand down to one fraction bit, the halving bit, which
+  // rounds up when set.
+  std::uint64_t t = f.sig >> (fraction_bits(f) - 1);
+  return (t >> 1) + (t & 1);
+}
+// m with the sign of x, m <= 2^63, in two's complement without a branch on
+// the sign: -2^63 fits, and +2^63 is never asked for.
+inline long long with_sign(std::uint64_t m, const fields& f) {
+  std::uint64_t s = 0 - static_cast<std::uint64_t>(sign_bit(f));
+  return static_cast<long long>((m ^ s) - s);
 }
 // A subnormal value: exponent field 0, integer bit clear, significand not
-// zero.  (A set integer bit there is a pseudo-denormal, left to the platform.)
+// zero.  (A set integer bit there is a pseudo-denormal.)
 inline bool is_subnormal_encoding(const fields& f) {
   return (f.se & 0x7fffu) == 0 && f.sig != 0 && (f.sig >> 63) == 0;
 }
@@ -222,16 +270,19 @@ inline long double power_of_two(int n) {
 // call: frexp by editing the exponent field, ldexp by a multiplication with
 // a power of two where one fits a double and by editing the field
 // otherwise.  frexp of a subnormal only shifts its leading one up to the
-// integer bit.  Zeros, infinities, NaNs, the other encodings and ldexp
-// results outside the normal range go to the platform.
+// integer bit, and so does that of a pseudo-denormal: the platform's
+// frexpl scales those by 2^65 first, which a reduced precision rounds.
+// Zeros, infinities, NaNs, the other encodings and ldexp results outside the
+// normal range go to the platform.
 inline long double frexp(long double x, int* e) {
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
     *e = static_cast<int>(f.se & 0x7fffu) - 0x3ffe;
     return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
   }
-  if (detail::is_subnormal_encoding(f)) {
-    // x = sig 2^-16445, and sig has lz leading zeros out of 64.
+  if (detail::biased_exponent(f) == 0 && f.sig != 0) {
+    // x = sig 2^-16445, and sig has lz leading zeros out of 64 (none for a
+    // pseudo-denormal, which the processor reads the same way).
     int lz = __builtin_clzll(f.sig);
     *e = -16381 - lz;
     return detail::join(f.sig << lz, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
@@ -241,15 +292,19 @@ inline long double frexp(long double x, int* e) {
 }
 inline long double ldexp(long double x, int e) {
   // x 2^e by one multiplication, kept when the product lies strictly
-  // inside the normal range: rounding never carries a value across min or
-  // max, so the exact product is normal too and the multiplication, under
-  // the processor's 64-bit precision, lost nothing.  NaNs, infinities,
-  // zeros and the encodings the processor rejects all fail the test; the
-  // bit path below takes the larger shifts, the platform the rest.
+  // inside the normal range (rounding never carries a value across min or
+  // max, so the exact product is normal too) and scales back to x: then it
+  // lost nothing, which at 64-bit precision always holds, and in a reduced
+  // precision holds when x has no more bits than it keeps.  Multiplying back
+  // costs less than reading the control word.  NaNs, infinities, zeros and
+  // the encodings the processor rejects all fail the test; the bit path
+  // below takes the larger shifts and the rounded products, the platform
+  // the rest.
   if (e >= -1022 && e <= 1022) {
     long double p = x * detail::power_of_two(e);
     long double a = std::fabs(p);
-    if (a > std::numeric_limits<long double>::min() && a < std::numeric_limits<long double>::max())
+    if (a > std::numeric_limits<long double>::min() && a < std::numeric_limits<long double>::max() &&
+        p * detail::power_of_two(-e) == x)
       return p;
   }
   detail::fields f = detail::split(x);
@@ -276,28 +331,46 @@ inline long double sqrt(long double x) {
 }
 inline int fpclassify(long double x) { return std::fpclassify(x); }
 
-// Exact floor and ceil.  Below 2^63 in magnitude, adding and removing 2^63
-// rounds x to the nearest integer (the spacing there is exactly 1); one
-// comparison then moves it to the right side.  Larger values, zeros, NaNs and
-// infinities are already integral and come back unchanged.
-inline long double nearest_integer_below_2_63(long double x) {
-  constexpr long double two63 = 0x1p63L;
-  return x > 0 ? (x + two63) - two63 : (x - two63) + two63;
-}
-
+// Exact floor, ceil and trunc, from the bits.  For 1 <= |x| < 2^63 the
+// integer part m of |x| and m + 1 fit a long long and come back through
+// fild, exact in every state.  0 < |x| < 1 gives 0 or 1 with the sign of x,
+// the zeros as floorl and ceill give them (floor(0.3) = +0, ceil(-0.3) =
+// -0).  Larger values, zeros, NaNs, infinities and the encodings the
+// processor rejects come back unchanged.
 inline long double floor(long double x) {
-  if (!(std::fabs(x) < 0x1p63L) || x == 0) return x;
-  long double r = nearest_integer_below_2_63(x);
-  if (r > x) r -= 1;
-  return r;  // zero only for 0 < x < 1, where it is +0
+  detail::fields f = detail::split(x);
+  if (detail::has_integer_part_below_2_63(f)) {
+    int n = detail::fraction_bits(f);
+    std::uint64_t up = (f.sig << (64 - n)) != 0;  // a fraction: one more below zero
+    return static_cast<long double>(
+        detail::with_sign((f.sig >> n) + (up & detail::sign_bit(f)), f));
+  }
+  if (detail::is_nonzero_below_one(f)) return detail::sign_bit(f) ? -1.0L : 0.0L;
+  return x;
 }
 
+// -floor(-x), so that the integer is never +2^63.
 inline long double ceil(long double x) {
-  if (!(std::fabs(x) < 0x1p63L) || x == 0) return x;
-  long double r = nearest_integer_below_2_63(x);
-  if (r < x) r += 1;
-  if (r == 0) return -0.0L;  // -1 < x < 0 rounds up to -0
-  return r;
+  detail::fields f = detail::split(x);
+  if (detail::has_integer_part_below_2_63(f)) {
+    int n = detail::fraction_bits(f);
+    std::uint64_t up = (f.sig << (64 - n)) != 0;
+    detail::fields minus_x = {f.sig, static_cast<std::uint16_t>(f.se ^ 0x8000u)};
+    return -static_cast<long double>(
+        detail::with_sign((f.sig >> n) + (up & detail::sign_bit(minus_x)), minus_x));
+  }
+  if (detail::is_nonzero_below_one(f)) return detail::sign_bit(f) ? -0.0L : 1.0L;
+  return x;
+}
+
+// Truncation toward zero: floor for x >= 0 and ceil below, in one step and
+// without a branch on the sign.  -1 < x < 0 gives -0, 0 <= x < 1 gives +0.
+inline long double trunc(long double x) {
+  detail::fields f = detail::split(x);
+  if (__builtin_expect(detail::has_integer_part_below_2_63(f), 1))
+    return static_cast<long double>(detail::with_sign(f.sig >> detail::fraction_bits(f), f));
+  if (detail::is_nonzero_below_one(f)) return detail::sign_bit(f) ? -0.0L : 0.0L;
+  return x;
 }
 
 // An integral value in the range of long long, converted exactly.  fistp
