@@ -131,7 +131,10 @@ T lgamma_small_imp(T z, T zm1, T zm2, const platform::errno_slot& slot,
           KEPRA_MATH_BIG_CONSTANT(-0.827193521891290553639e-6),
       };
       T r = zm1 * zm2;
-      T R = tools::evaluate_polynomial(P, T(-zm2)) / tools::evaluate_polynomial(Q, T(-zm2));
+      // Opaque, so that o * -zm2 in the polynomial is not rewritten as
+      // -(o * zm2), which rounds the other way in a directed mode.
+      const T x = platform::at_run_time(-zm2);
+      T R = tools::evaluate_polynomial(P, x) / tools::evaluate_polynomial(Q, x);
       result = (r * Y + R * r) + result;
     }
   }
