@@ -329,16 +329,6 @@ class state_scope {
   unsigned saved_mxcsr_;
 };
 
-bool exact_export(const std::string& n) {
-  for (const char* e : {"kepra_truncl", "kepra_roundl", "kepra_lroundl", "kepra_llroundl",
-                        "kepra_copysignl", "kepra_fmaxl", "kepra_fminl", "kepra_nextafterl",
-                        "kepra_nexttowardl", "kepra::math::tr1::signbit", "kepra::math::tr1::fpclassify",
-                        "kepra::math::tr1::isfinite", "kepra::math::tr1::isinf",
-                        "kepra::math::tr1::isnan", "kepra::math::tr1::isnormal"})
-    if (n == e) return true;
-  return false;
-}
-
 // Where FTZ or DAZ changes nextafter: from zero, a subnormal, or +-2^-16382
 // toward zero.
 bool flush_changes_step(long double x, long double y) {
@@ -362,7 +352,7 @@ void check_in_state(const fp_state& s, long double x, long double y) {
     const bool same = got.se == want.se && got.sig == want.sig && got.integer == want.integer &&
                       got.err == want.err;
     if (next && s.flush && flush_changes_step(x, y)) continue;
-    if (exact_export(name) || s.flush) {
+    if (kepra_guarantee::exact_in_every_state(name.c_str()) || s.flush) {
       if (!same) fail(("state changes the result of " + name).c_str());
     } else {
       long double a = 0, b = 0;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "kepra/math_c99l.h"
@@ -196,6 +197,16 @@ int find_export(const char* name) {
   for (int i = 0; i < n_exports; ++i)
     if (std::strcmp(exports[i].name, name) == 0) return i;
   return -1;
+}
+
+bool exact_in_every_state(const char* name) {
+  for (const char* e : {"kepra_truncl", "kepra_roundl", "kepra_lroundl", "kepra_llroundl",
+                        "kepra_copysignl", "kepra_fmaxl", "kepra_fminl", "kepra_nextafterl",
+                        "kepra_nexttowardl", "kepra::math::tr1::signbit", "kepra::math::tr1::fpclassify",
+                        "kepra::math::tr1::isfinite", "kepra::math::tr1::isinf",
+                        "kepra::math::tr1::isnan", "kepra::math::tr1::isnormal"})
+    if (std::strcmp(name, e) == 0) return true;
+  return false;
 }
 
 }  // namespace kepra_guarantee

@@ -67,6 +67,10 @@ result call_export(const export_fn& f, long double x, long double y);
 // Index of the first export whose name is `name`, or -1.
 int find_export(const char* name);
 
+// The exports whose results no caller state may change: the rounding and
+// next-value functions, copysign, fmax, fmin and the classification functions.
+bool exact_in_every_state(const char* name);
+
 }  // namespace kepra_guarantee
 
 #endif

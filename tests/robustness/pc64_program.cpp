@@ -31,16 +31,6 @@ long double from_bits(std::uint16_t se, std::uint64_t sig) {
   return x;
 }
 
-bool exact_export(const std::string& n) {
-  for (const char* e : {"kepra_truncl", "kepra_roundl", "kepra_lroundl", "kepra_llroundl",
-                        "kepra_copysignl", "kepra_fmaxl", "kepra_fminl", "kepra_nextafterl",
-                        "kepra_nexttowardl", "kepra::math::tr1::signbit", "kepra::math::tr1::fpclassify",
-                        "kepra::math::tr1::isfinite", "kepra::math::tr1::isinf",
-                        "kepra::math::tr1::isnan", "kepra::math::tr1::isnormal"})
-    if (n == e) return true;
-  return false;
-}
-
 }  // namespace
 
 int main() {
@@ -69,7 +59,7 @@ int main() {
   int checked = 0, failed = 0;
   for (int i = 0; i < kepra_guarantee::export_count(); ++i) {
     const kepra_guarantee::export_fn& f = kepra_guarantee::export_at(i);
-    if (!exact_export(f.name)) continue;
+    if (!kepra_guarantee::exact_in_every_state(f.name)) continue;
     for (std::size_t k = 0; k < xs.size(); ++k) {
       long double x = xs[k], y = xs[(k * 7 + 1) % xs.size()];
       kepra_guarantee::result got = kepra_guarantee::call_export(f, x, y);
