@@ -448,14 +448,6 @@ std::uint64_t segment_seed(const segment& r) {
   return h;
 }
 
-struct mp {
-  mpfr_t v;
-  mp() { mpfr_init2(v, reference_precision); }
-  ~mp() { mpfr_clear(v); }
-  mp(const mp&) = delete;
-  mp& operator=(const mp&) = delete;
-};
-
 // One library's result against the reference: the error in the segment's
 // measure, and whether it is the correctly rounded value.
 void score(side& s, measure m, long double got, mpfr_srcptr exact, long double rounded,

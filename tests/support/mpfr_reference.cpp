@@ -9,18 +9,6 @@
 
 namespace kepra_test {
 
-namespace {
-
-struct mp {
-  mpfr_t v;
-  mp() { mpfr_init2(v, reference_precision); }
-  ~mp() { mpfr_clear(v); }
-  mp(const mp&) = delete;
-  mp& operator=(const mp&) = delete;
-};
-
-}  // namespace
-
 double ulp_error(long double got, mpfr_srcptr exact) {
   if (mpfr_nan_p(exact)) return std::isnan(got) ? 0.0 : INFINITY;
   if (std::isnan(got)) return INFINITY;

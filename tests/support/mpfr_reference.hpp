@@ -14,6 +14,15 @@ namespace kepra_test {
 
 constexpr mpfr_prec_t reference_precision = 256;
 
+// An MPFR number at the reference precision, cleared on scope exit.
+struct mp {
+  mpfr_t v;
+  mp() { mpfr_init2(v, reference_precision); }
+  ~mp() { mpfr_clear(v); }
+  mp(const mp&) = delete;
+  mp& operator=(const mp&) = delete;
+};
+
 // |got - exact| / ulp(exact), where ulp is that of the long double binade of
 // the exact value (never below 2^-16445).  Infinite or NaN disagreements give
 // +inf; agreement on a non-finite value gives 0.
