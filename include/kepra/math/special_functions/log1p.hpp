@@ -25,10 +25,10 @@ inline long double log1p(long double x, const Policy& pol) {
   return platform::log1p(x);
 }
 
-// The same for the caller's own argument, out of line, its parameter x in
-// place: x reaches the platform as it came (see platform::arg_copy).
+// The same for the export's own argument, which reaches the platform as it
+// came (see platform::arg_copy).
 template <class Policy>
-__attribute__((noinline)) long double log1p_checked(long double x, const Policy& pol) {
+inline long double log1p_checked(long double x, const Policy& pol) {
   static const char* const function = "log1p<%1%>(%1%)";
   const platform::arg_copy arg(x);
   // With the sign bit clear both comparisons below are false, whatever the
@@ -39,22 +39,6 @@ __attribute__((noinline)) long double log1p_checked(long double x, const Policy&
                                         x, pol);
   if (x == -1) return -policies::raise_overflow_error<long double>(function, nullptr, pol);
   return platform::log1p(arg);
-}
-
-// x by value and not read but by one comparison: any other use (its bits
-// read, its address taken) and the compiler stores it again before it jumps
-// to log1pl.
-template <class Policy>
-inline long double log1p_passed(long double x, const Policy& pol) {
-  // Above -1 the platform's log1pl reports nothing through errno: it sets
-  // errno only for x <= -1 (EDOM below -1, ERANGE at the pole); above, its
-  // result neither overflows nor, being x itself for tiny x, underflows.
-  // There it needs no errno saved around it and is jumped to with x in
-  // place: a call of our own would store x again just before the callee
-  // loads it.  The comparison is quiet and false for NaNs and the encodings
-  // the processor rejects; those take the checked call.
-  if (__builtin_isgreater(x, -1.0L)) return ::log1pl(x);
-  return log1p_checked(x, pol);
 }
 
 }  // namespace math

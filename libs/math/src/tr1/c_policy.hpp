@@ -84,7 +84,7 @@ inline T lgamma(T x) {
 
 template <class T>
 inline T log1p(T x) {
-  return kepra::math::log1p_passed(x, policies::c_policy());
+  return kepra::math::log1p_checked(x, policies::c_policy());
 }
 
 template <class T>

@@ -3,17 +3,19 @@
 #include "c_policy.hpp"
 
 // The arguments of magnitude 1 or more with the sign bit set (x <= -1 and
-// the negative NaNs): the checks, and the platform for the rest (see
-// log1p_passed).
+// the negative NaNs): the checks, and the platform for the rest.
 extern "C" __attribute__((visibility("hidden"), used)) long double kepra_log1pl_checked(
     long double x) {
   return kepra::math::c_policies::log1p<long double>(x);
 }
 
-// Every argument above -1 goes straight to the platform's log1pl, which
-// reports through errno only for x <= -1 (see log1p_passed): it is jumped to
-// with x in place.  Those are the arguments with the sign bit clear, and
-// those with it set whose exponent field is below that of 1 (-1 < x <= -0,
+// Every argument above -1 goes straight to the platform's log1pl: it sets
+// errno only for x <= -1 (EDOM below -1, ERANGE at the pole), and above -1
+// its result neither overflows nor, being x itself for tiny x, underflows,
+// so it needs no errno saved around it and is jumped to with x in place (a
+// call of our own would store x again just before the callee loads it).
+// Those are the arguments with the sign bit clear, and those with it set
+// whose exponent field is below that of 1 (-1 < x <= -0,
 // and encodings the processor rejects, which no comparison orders and the
 // platform takes without a report).  The test reads the sign and exponent
 // (bytes 8-9 of x, at 16(%rsp) on entry) straight from the caller's store.
