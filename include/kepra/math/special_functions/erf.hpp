@@ -207,20 +207,6 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
   } else if (z < (complement ? 110.0f : 6.4f)) {
     // erfc, then erf by the final subtraction.
     complement = !complement;
-    long double r;
-    if (z < 1.5f) {
-      long double t = z - 0.5L;
-      r = Y2 + tools::evaluate_polynomial(P2, t) / tools::evaluate_polynomial(Q2, t);
-    } else if (z < 2.5f) {
-      long double t = z - 1.5L;
-      r = Y3 + tools::evaluate_polynomial(P3, t) / tools::evaluate_polynomial(Q3, t);
-    } else if (z < 4.5f) {
-      long double t = z - 3.5L;
-      r = Y4 + tools::evaluate_polynomial(P4, t) / tools::evaluate_polynomial(Q4, t);
-    } else {
-      long double t = 1 / z;
-      r = Y5 + tools::evaluate_polynomial(P5, t) / tools::evaluate_polynomial(Q5, t);
-    }
     // e^(-z^2) / z.  h keeps the leading 32 bits of z, so h*h, (h+h)*l and
     // l*l are exact and delta is the part of z^2 that s lost; it enters
     // through its own exponential instead of being amplified by e^(-s).
@@ -240,12 +226,30 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
     long double l = z - h;
     long double s = z * z;
     long double delta = ((h * h - s) + (h + h) * l) + l * l;
+    // The exponentials' arguments are staged before the rational is
+    // evaluated, which leaves their stores time to retire before the calls.
+    const platform::staged minus_s(-s);
+    const platform::staged minus_delta(-delta);
+    long double r;
+    if (z < 1.5f) {
+      long double t = z - 0.5L;
+      r = Y2 + tools::evaluate_polynomial(P2, t) / tools::evaluate_polynomial(Q2, t);
+    } else if (z < 2.5f) {
+      long double t = z - 1.5L;
+      r = Y3 + tools::evaluate_polynomial(P3, t) / tools::evaluate_polynomial(Q3, t);
+    } else if (z < 4.5f) {
+      long double t = z - 3.5L;
+      r = Y4 + tools::evaluate_polynomial(P4, t) / tools::evaluate_polynomial(Q4, t);
+    } else {
+      long double t = 1 / z;
+      r = Y5 + tools::evaluate_polynomial(P5, t) / tools::evaluate_polynomial(Q5, t);
+    }
     long double exp_s, exp_delta;
     {
       // Nothing between the two calls touches errno: one save serves both.
       platform::errno_preserver keep(slot);
-      exp_s = platform::exp_unguarded(-s);
-      exp_delta = platform::exp_unguarded(-delta);
+      exp_s = platform::exp_unguarded(minus_s);
+      exp_delta = platform::exp_unguarded(minus_delta);
     }
     result = r * ((exp_s * exp_delta) / z);
   } else {

@@ -179,6 +179,40 @@ inline long double log1p(const arg_copy& x) {
 // For a caller whose own errno_preserver spans several calls.
 inline long double log1p_unguarded(const arg_copy& x) { return ::log1pl(*x.address()); }
 inline long double log_unguarded(const arg_copy& x) { return ::logl(*x.address()); }
+// A computed argument of a platform call, stored well before the call.
+// Passed the ordinary way, a computed value is stored with fstpt just
+// before the call and loaded by the callee at once; the processor cannot
+// forward an 80-bit store to that load, which then waits until the store
+// has retired, some 40 cycles.  A staged value is stored where it is
+// computed; with other work between, the store has retired by the time of
+// the call, and the value is copied to the argument slot by 8-byte moves,
+// which forward.  The struct of one long double is passed exactly as a
+// long double is (in memory, same size, same alignment), so the platform's
+// functions are declared here under their own symbols with it as argument.
+// The store is an asm, so the compiler cannot see the value: a constant
+// argument is still given to the platform at run time.
+struct staged {
+  struct box {
+    long double value;
+  } arg;
+  explicit staged(long double x) { __asm__("fstpt %0" : "=m"(arg.value) : "t"(x) : "st"); }
+  staged(const staged&) = delete;
+  staged& operator=(const staged&) = delete;
+};
+namespace boxed {
+extern "C" long double kepra_platform_boxed_expl(staged::box) __asm__("expl");
+extern "C" long double kepra_platform_boxed_logl(staged::box) __asm__("logl");
+extern "C" long double kepra_platform_boxed_log1pl(staged::box) __asm__("log1pl");
+extern "C" long double kepra_platform_boxed_powl(staged::box, staged::box) __asm__("powl");
+}  // namespace boxed
+// Unguarded, for a caller whose errno_preserver spans the call.
+inline long double exp_unguarded(const staged& x) { return boxed::kepra_platform_boxed_expl(x.arg); }
+inline long double log_unguarded(const staged& x) { return boxed::kepra_platform_boxed_logl(x.arg); }
+inline long double log1p_unguarded(const staged& x) { return boxed::kepra_platform_boxed_log1pl(x.arg); }
+inline long double pow_unguarded(const staged& x, const staged& y) {
+  return boxed::kepra_platform_boxed_powl(x.arg, y.arg);
+}
+
 namespace detail {
 
 // The two fields of the format: the significand (bytes 0-7) and the sign and
