@@ -42,6 +42,14 @@ inline T round(const T& v, const Policy& pol) {
   return v;       // |v| >= 2^63
 }
 
+// round(v) by the floating-point variant, converted to R with the range
+// test.  Out of line, so that the bit path below needs no stack frame.
+template <class R, class T, class Policy>
+__attribute__((noinline, cold)) R round_to_integer_general(T v, const char* function,
+                                                           const Policy& pol) {
+  return integer_from_integral<R>(kepra::math::detail::round(v, pol), v, function, pol);
+}
+
 // round(v) converted to R.  Where R holds every rounded value below 2^63 in
 // magnitude (64-bit long and long long), the integer comes from the bits
 // alone; 2^63 itself, non-finite values and the rest take the general path.
@@ -57,7 +65,7 @@ inline R round_to_integer(const T& v, const char* function, const Policy& pol) {
       return 0;  // |v| < 0.5
     }
   }
-  return integer_from_integral<R>(kepra::math::detail::round(v, pol), v, function, pol);
+  return round_to_integer_general<R>(v, function, pol);
 }
 
 }  // namespace detail

@@ -12,7 +12,8 @@
 extern "C" KEPRA_MATH_EXPORT long double kepra_fmaxl(long double x, long double y) {
   // One quiet comparison decides the ordered case, as a conditional
   // move; a NaN (x NaN gives y, two NaNs too; y NaN gives x) takes the
-  // rare branch.
-  if (__builtin_expect(std::isunordered(x, y), 0)) return (kepra::math::isnan)(x) ? y : x;
+  // rare branch.  Asked as isunordered(y, x), the comparison is the one
+  // the conditional move needs, and the compiler makes it only once.
+  if (__builtin_expect(std::isunordered(y, x), 0)) return (kepra::math::isnan)(x) ? y : x;
   return std::isless(x, y) ? y : x;
 }

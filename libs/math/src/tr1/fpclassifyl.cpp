@@ -2,10 +2,10 @@
 // The six classification templates of kepra::math::tr1, specialized and
 // exported for long double.  The public header defines them for every
 // floating type by the processor's comparisons; these give the same
-// results from the sign, exponent and significand fields, read straight
-// from the caller's argument and combined without branches (the classes of
-// a caller's values are rarely predictable).  No policy: none of them
-// touches errno.
+// results, five of them from the sign, exponent and significand fields,
+// read straight from the caller's argument and combined without branches
+// (the classes of a caller's values are rarely predictable), and isnan by
+// the comparison itself.  No policy: none of them touches errno.
 //
 // The processor takes an encoding with a non-zero exponent field and the
 // integer bit clear (an unnormal, pseudo-infinity or pseudo-NaN) for an
@@ -80,12 +80,10 @@ KEPRA_MATH_CLASSIFICATION bool isinf<long double>(long double x) {
 
 template <>
 KEPRA_MATH_CLASSIFICATION bool isnan<long double>(long double x) {
-  // Neither normal, zero, subnormal nor infinite, in fewer steps: the
-  // integer bit clear above the zero exponent, or the top exponent with any
-  // significand but the infinity's.
-  const encoding e(x);
-  return ((e.zero_exponent() ^ 1u) &
-          ((e.integer_bit() ^ 1u) | (e.top_exponent() & (e.infinity_significand() ^ 1u)))) != 0;
+  // The one test that is shorter as the comparison itself: a load and a
+  // quiet compare with itself, unordered for NaNs and for every encoding
+  // the processor rejects, as the fields give it.
+  return !(x == x);
 }
 
 template <>
