@@ -5,7 +5,11 @@
 // arithmetic where that is cheap (reductions, splits, the shifted gamma
 // argument); where forming one would cost what the export itself costs (the
 // Lanczos sums), an argument of the same size stands in.  No errno handling,
-// no reports, no result check.
+// no reports, no result check.  Arguments are passed the ordinary way, as a
+// plain caller passes them: a computed one is stored just before the call
+// and loaded at once by the callee, a store-to-load stall that an export
+// which stages its arguments early (erf, erfc) avoids, so such an export can
+// come in below its floor.
 #ifndef KEPRA_MATH_BENCH_FLOORS_HPP
 #define KEPRA_MATH_BENCH_FLOORS_HPP
 
