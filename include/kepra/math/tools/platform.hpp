@@ -138,6 +138,17 @@ class arg_copy {
     hi_ = se;
     store();
   }
+  // The same from x's value, for an x whose address the caller must not
+  // take: a by-value parameter of a function that is not inlined, which the
+  // compiler would copy to a slot of its own, with an 80-bit store that its
+  // next loads of x wait on.  The two words are read from x's own slot.
+  static arg_copy of_value(long double x) {
+    std::uint64_t lo;
+    std::uint16_t se;
+    std::memcpy(&lo, &x, 8);
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return arg_copy(lo, se);
+  }
   // -x and |x|, by the sign bit: exact, as negation and fabs are.
   arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
   arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }

@@ -19,7 +19,8 @@
 //   1.5 < z < 2    2 - z    (z - 1)(z - 2)    5 / 6
 //
 // z - 1 and z - 2 come from the caller as z + (-1) and z + (-2); both are
-// exact wherever they are used as the variable of a rational form.
+// exact wherever they are used as the variable of a rational form.  arg is
+// z's copy for the platform (platform::arg_copy).
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_DETAIL_LGAMMA_SMALL_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_DETAIL_LGAMMA_SMALL_HPP
 
@@ -34,8 +35,8 @@ namespace math {
 namespace detail {
 
 template <class T, class Policy, class Lanczos>
-T lgamma_small_imp(T z, T zm1, T zm2, const platform::errno_slot& slot,
-                   const std::integral_constant<int, 64>&,
+T lgamma_small_imp(T z, T zm1, T zm2, const platform::arg_copy& arg,
+                   const platform::errno_slot& slot, const std::integral_constant<int, 64>&,
                    const Policy& /*pol*/, const Lanczos& /*l*/) {
   T result = 0;
   // log Gamma(1) = log Gamma(2) = 0 exactly.
@@ -79,14 +80,23 @@ T lgamma_small_imp(T z, T zm1, T zm2, const platform::errno_slot& slot,
     result = (r * Y + R * r) + result;
   } else {
     // Below 1, step up: the new z - 1 is the old z exactly, the new z - 2
-    // the old z - 1.
+    // the old z - 1.  The stepped z only chooses the interval: compared as
+    // it is formed, it is not stored and loaded again at once.
+    bool lower;
     if (z < 1) {
-      result = result - platform::log(z);
+      {
+        // z is still the argument: the platform gets its bytes as they
+        // came, without a store just before its load.
+        platform::errno_preserver keep(slot);
+        result = result - platform::log_unguarded(arg);
+      }
+      lower = z + 1 <= 1.5;
       zm2 = zm1;
       zm1 = z;
-      z = z + 1;
+    } else {
+      lower = z <= 1.5;
     }
-    if (z <= 1.5) {
+    if (lower) {
       // 1 < z <= 1.5; x = z - 1.
       static const float Y = 0.52815341949462890625f;
       static const long double P[] = {
