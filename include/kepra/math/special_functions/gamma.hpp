@@ -214,8 +214,8 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
     if (z < 0) sresult = -1;
   } else if (z < 15) {
     using tag_type = std::integral_constant<int, tools::digits<T>()>;
-    result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), platform::arg_copy::of_value(z), slot, tag_type(),
-                              pol, l);
+    result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), platform::arg_copy::of_value(z), slot,
+                              tag_type(), pol, l);
   } else if (z < 100) {
     // Gamma is finite and positive here.
     result = platform::log(gamma_imp(z, pol, l));
