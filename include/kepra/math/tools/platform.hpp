@@ -217,9 +217,15 @@ extern "C" long double kepra_platform_boxed_log1pl(staged::box) __asm__("log1pl"
 extern "C" long double kepra_platform_boxed_powl(staged::box, staged::box) __asm__("powl");
 }  // namespace boxed
 // Unguarded, for a caller whose errno_preserver spans the call.
-inline long double exp_unguarded(const staged& x) { return boxed::kepra_platform_boxed_expl(x.arg); }
-inline long double log_unguarded(const staged& x) { return boxed::kepra_platform_boxed_logl(x.arg); }
-inline long double log1p_unguarded(const staged& x) { return boxed::kepra_platform_boxed_log1pl(x.arg); }
+inline long double exp_unguarded(const staged& x) {
+  return boxed::kepra_platform_boxed_expl(x.arg);
+}
+inline long double log_unguarded(const staged& x) {
+  return boxed::kepra_platform_boxed_logl(x.arg);
+}
+inline long double log1p_unguarded(const staged& x) {
+  return boxed::kepra_platform_boxed_log1pl(x.arg);
+}
 inline long double pow_unguarded(const staged& x, const staged& y) {
   return boxed::kepra_platform_boxed_powl(x.arg, y.arg);
 }
