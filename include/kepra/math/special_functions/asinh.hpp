@@ -19,13 +19,15 @@
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_ASINH_HPP
 
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "kepra/math/constants/constants.hpp"
 #include "kepra/math/policies/error_handling.hpp"
 #include "kepra/math/policies/policy.hpp"
+#include "kepra/math/special_functions/expm1.hpp"
 #include "kepra/math/special_functions/fpclassify.hpp"
 #include "kepra/math/special_functions/log1p.hpp"
-#include "kepra/math/special_functions/sqrt1pm1.hpp"
 #include "kepra/math/tools/platform.hpp"
 #include "kepra/math/tools/precision.hpp"
 
@@ -37,33 +39,98 @@ T asinh(const T& x, const Policy& pol);
 
 namespace detail {
 
-// x >= f4; arg is a copy of x's bits.
-template <class T, class Policy>
-inline T asinh_positive(const T x, const platform::arg_copy& arg, const platform::errno_slot& slot,
-                        const Policy& pol) {
-  if (x > 1 / tools::root_epsilon<T>()) {
-    T lx;
-    {
-      platform::errno_preserver keep(slot);
-      lx = platform::log_unguarded(arg);
-    }
-    T l = lx + constants::ln_two<T>();
-    T m = 4 * x;
-    m = x * m;
-    return l + 1 / m;
+// The branches of the method, and by_value where the bits of x do not
+// settle the branch.
+enum class asinh_range { series, small, medium, large, by_value };
+
+// The branch from the exponent of x, before x is loaded: exact at 0.5,
+// and at f4 and 1/rE outside the binades that hold them, [2^-16, 2^-15)
+// and [2^31, 2^32) (1/rE, formed in the caller's rounding mode and
+// precision, stays inside its binade).  Within those binades, for the
+// infinities and NaNs, and for the encodings the processor rejects (a clear
+// integer bit above the zero exponent, which compare as a NaN), the
+// comparisons of the method decide.
+inline asinh_range asinh_range_of(const platform::arg_copy& arg) {
+  const unsigned e = arg.biased_exponent();
+  if (e == 0) return asinh_range::series;  // zeros, subnormals, pseudo-denormals
+  if ((arg.significand() >> 63) == 0) return asinh_range::by_value;
+  if (e < 0x3fef) return asinh_range::series;                  // |x| < 2^-16
+  if (e > 0x3fef && e < 0x3ffe) return asinh_range::small;     // 2^-15 <= |x| < 0.5
+  if (e >= 0x3ffe && e < 0x401e) return asinh_range::medium;   // 0.5 <= |x| < 2^31
+  if (e > 0x401e && e < 0x7fff) return asinh_range::large;     // 2^32 <= |x| < inf
+  return asinh_range::by_value;
+}
+
+// |x| < f4.
+template <class T>
+inline T asinh_series(const T& x, const platform::arg_copy& arg) {
+  T r = x;
+  // |x| < 2^-32 < rE, read from the exponent.
+  if (arg.biased_exponent() >= 0x3fdf && std::fabs(x) >= tools::root_epsilon<T>())
+    r = (x * (x * x)) / -6 + x;
+  return r;
+}
+
+// The branches for |x| >= f4.  Each takes |x| from x on its own: one value
+// for all of them the compiler would keep in memory from before the
+// branches, and load again at once.
+
+// log's argument is |x| as x's bits with the sign cleared.
+template <class T>
+inline T asinh_large(const T& x, const platform::arg_copy& arg, const platform::errno_slot& slot) {
+  T lx;
+  {
+    platform::errno_preserver keep(slot);
+    lx = platform::log_unguarded(arg);
   }
-  if (x < 0.5L) return kepra::math::log1p(kepra::math::sqrt1pm1(x * x, pol) + x, pol);
+  const T l = lx + constants::ln_two<T>();
+  const T a = std::fabs(platform::load_here(x));
+  T m = 4 * a;
+  m = a * m;
+  return l + 1 / m;
+}
+
+// x^2 < 0.25 takes sqrt1pm1's expm1(log1p(x^2) / 2), and that expm1 its
+// rational branch: 2^-33 < log1p(x^2) / 2 < 0.12.  Every value on the way
+// is positive and normal, so log1p's checks and expm1's result check pass,
+// and the two platform calls share one errno save.
+template <class T>
+inline T asinh_small(const T& x, const platform::errno_slot& slot) {
+  const T a = std::fabs(platform::load_here(x));
   platform::errno_preserver keep(slot);
-  return platform::log_unguarded(platform::sqrt_unguarded(x * x + 1) + x);
+  const T l = platform::log1p_unguarded(a * a);
+  const T s = expm1_rational(l / 2);
+  return platform::log1p_unguarded(s + a);
+}
+
+template <class T>
+inline T asinh_medium(const T& x, const platform::errno_slot& slot) {
+  const T a = std::fabs(platform::load_here(x));
+  platform::errno_preserver keep(slot);
+  return platform::log_unguarded(platform::sqrt_unguarded(a * a + 1) + a);
 }
 
 template <class T, class Policy>
 T asinh_imp(const T& x, const Policy& pol) {
+  const platform::arg_copy arg(x);
+  asinh_range range = asinh_range_of(arg);
+  if (range == asinh_range::series) return asinh_series(x, arg);
+
   const platform::errno_slot slot;
-  if ((kepra::math::isnan)(x))
-    return policies::raise_domain_error("kepra::math::asinh<%1%>(%1%)",
-                                        "asinh requires a finite argument, but got x = %1%.", x,
-                                        pol);
+  if (range == asinh_range::by_value) {
+    if ((kepra::math::isnan)(x))
+      return policies::raise_domain_error("kepra::math::asinh<%1%>(%1%)",
+                                          "asinh requires a finite argument, but got x = %1%.",
+                                          x, pol);
+    const T a = std::fabs(x);
+    if (a < tools::forth_root_epsilon<T>()) return asinh_series(x, arg);
+    if (a > 1 / tools::root_epsilon<T>())
+      range = asinh_range::large;
+    else if (a < 0.5L)
+      range = asinh_range::small;
+    else
+      range = asinh_range::medium;
+  }
 
   // x <= -f4 is -asinh(-x).  The result check of the entry depends on |r|
   // alone and changes no value: passed before the negation and again
@@ -71,16 +138,14 @@ T asinh_imp(const T& x, const Policy& pol) {
   // once, so both signs take the one check of the entry.  |x| goes on as
   // x's bits with the sign cleared, and the sign is applied without a
   // branch on it.
-  const T a = std::fabs(x);
-  if (a >= tools::forth_root_epsilon<T>()) {
-    const platform::arg_copy arg(x);
-    T r = asinh_positive(a, arg.absolute(), slot, pol);
-    return arg.sign_bit_set() ? -r : r;
-  }
-
-  T r = x;
-  if (std::fabs(x) >= tools::root_epsilon<T>()) r = (x * (x * x)) / -6 + x;
-  return r;
+  T r;
+  if (range == asinh_range::large)
+    r = asinh_large(x, arg.absolute(), slot);
+  else if (range == asinh_range::small)
+    r = asinh_small(x, slot);
+  else
+    r = asinh_medium(x, slot);
+  return arg.sign_bit_set() ? -r : r;
 }
 
 }  // namespace detail
@@ -88,8 +153,13 @@ T asinh_imp(const T& x, const Policy& pol) {
 template <class T, class Policy>
 T asinh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
-  return policies::checked_narrowing_cast<T, forwarding_policy>(
-      detail::asinh_imp(x, forwarding_policy()), "kepra::math::asinh<%1%>(%1%)");
+  using tag_type = std::integral_constant<int, std::numeric_limits<T>::digits>;
+  // The unit that evaluates expm1's rational defines its initializer.
+  detail::expm1_initializer<T, forwarding_policy, tag_type>::force_instantiate();
+  const T r = detail::asinh_imp(x, forwarding_policy());
+  // A normal result or a zero passes the check unreported.
+  if (platform::is_normal_or_zero(r)) return r;
+  return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::asinh<%1%>(%1%)");
 }
 
 }  // namespace math

@@ -56,11 +56,12 @@ template <class T, class Policy, class Tag>
 const typename expm1_initializer<T, Policy, Tag>::init
     expm1_initializer<T, Policy, Tag>::initializer;
 
-// The variant for a 64-bit significand.
-template <class T, class Policy>
-T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
-  // The tables are constant-initialised (make_big_value is constexpr), so
-  // there is nothing to build at run time and no guard on the way in.
+// The rational branch, |x| <= 0.5 and not below 2^-63, for a 64-bit
+// significand; also for callers that know their argument lies there.  The
+// tables are constant-initialised (make_big_value is constexpr), so there
+// is nothing to build at run time and no guard on the way in.
+template <class T>
+inline T expm1_rational(const T x) {
   static const float Y = 0.10281276702880859375e1f;  // 8624560 * 2^-23, exact
   static const T n[] = {
       KEPRA_MATH_BIG_CONSTANT(-0.281276702880859375e-1),  // 1 - Y, exact
@@ -80,7 +81,16 @@ T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
       KEPRA_MATH_BIG_CONSTANT(-0.387922804997682392562e-4),
       KEPRA_MATH_BIG_CONSTANT(0.807473180049193557294e-6),
   };
+  T t = x * Y;
+  T p = tools::evaluate_polynomial(n, x);
+  T q = tools::evaluate_polynomial(d, x);
+  T r = (p * x) / q;
+  return r + t;
+}
 
+// The variant for a 64-bit significand.
+template <class T, class Policy>
+T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
   T a = std::fabs(x);
   if (a > 0.5L) {
     if (a < tools::log_max_value<T>()) return platform::exp(x) - 1;
@@ -89,12 +99,7 @@ T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
     return -1;
   }
   if (a < tools::epsilon<T>()) return x;
-
-  T t = x * Y;
-  T p = tools::evaluate_polynomial(n, x);
-  T q = tools::evaluate_polynomial(d, x);
-  T r = (p * x) / q;
-  return r + t;
+  return expm1_rational(x);
 }
 
 }  // namespace detail
