@@ -26,44 +26,73 @@ namespace kepra {
 namespace math {
 namespace detail {
 
+// The branches of the method from x > 1/rE on, and by_value where the
+// bits of x do not settle the branch.
+enum class acosh_range { medium, large, by_value };
+
+// The branch from the exponent of x, before x is loaded: 2 <= x < 2^31 is
+// the closed form, 2^32 <= x < inf the asymptotic one (1/rE, formed in the
+// caller's rounding mode and precision, stays inside [2^31, 2^32)).  The
+// rest, the negative values, NaNs and the encodings the processor rejects
+// included, takes the comparisons of the method.
+inline acosh_range acosh_range_of(const platform::arg_copy& arg) {
+  const unsigned e = arg.biased_exponent();
+  if (arg.sign_bit_set() || (arg.significand() >> 63) == 0) return acosh_range::by_value;
+  if (e >= 0x4000 && e < 0x401e) return acosh_range::medium;
+  if (e > 0x401e && e < 0x7fff) return acosh_range::large;
+  return acosh_range::by_value;
+}
+
 template <class T, class Policy>
 T acosh_imp(const T& x, const Policy& pol) {
+  const platform::arg_copy arg(x);
+  acosh_range range = acosh_range_of(arg);
   const platform::errno_slot slot;
-  if (x < 1 || (kepra::math::isnan)(x))
-    return policies::raise_domain_error("kepra::math::acosh<%1%>(%1%)",
-                                        "acosh requires x >= 1, but got x = %1%.", x, pol);
+  if (range == acosh_range::by_value) {
+    if (x < 1 || (kepra::math::isnan)(x))
+      return policies::raise_domain_error("kepra::math::acosh<%1%>(%1%)",
+                                          "acosh requires x >= 1, but got x = %1%.", x, pol);
 
-  const T y = x - 1;
-  if (y < tools::root_epsilon<T>()) {
-    T s = platform::sqrt(y + y);
-    T u = y / -12;
-    T v = u + 1;
-    T w = 3 * y;
-    w = y * w;
-    w = w / 160;
-    return s * (w + v);
+    const T y = x - 1;
+    if (y < tools::root_epsilon<T>()) {
+      T s = platform::sqrt(y + y);
+      T u = y / -12;
+      T v = u + 1;
+      T w = 3 * y;
+      w = y * w;
+      w = w / 160;
+      return s * (w + v);
+    }
+    // Below 2^31, x > 1/rE fails without the division.
+    if (arg.biased_exponent() >= 0x401e && x > 1 / tools::root_epsilon<T>()) {
+      range = acosh_range::large;
+    } else if (x < 1.5L) {
+      T t = y * y;
+      T u = y + y;
+      // s + y >= 0 passes log1p's checks: the platform's log1pl directly.
+      platform::errno_preserver keep(slot);
+      T s = platform::sqrt_unguarded(t + u);
+      return platform::log1p_unguarded(s + y);
+    } else {
+      range = acosh_range::medium;
+    }
   }
-  // x goes to the platform as it came (see platform::arg_copy).
-  if (x > 1 / tools::root_epsilon<T>()) {
+  // x goes to the platform as it came (see platform::arg_copy).  Each
+  // branch loads x on its own: one value for both the compiler would keep
+  // in memory from before the branches, and load again at once.
+  if (range == acosh_range::large) {
     T l;
     {
       platform::errno_preserver keep(slot);
-      l = platform::log_unguarded(platform::arg_copy(x));
+      l = platform::log_unguarded(arg);
     }
     return l + constants::ln_two<T>();
   }
-  if (x < 1.5L) {
-    T t = y * y;
-    T u = y + y;
-    // s + y >= 0 passes log1p's checks: the platform's log1pl directly.
-    platform::errno_preserver keep(slot);
-    T s = platform::sqrt_unguarded(t + u);
-    return platform::log1p_unguarded(s + y);
-  }
+  const T z = platform::load_here(x);
   platform::errno_preserver keep(slot);
-  T t = x * x;
+  T t = z * z;
   T s = platform::sqrt_unguarded(t - 1);
-  return platform::log_unguarded(s + x);
+  return platform::log_unguarded(s + z);
 }
 
 }  // namespace detail
@@ -71,8 +100,10 @@ T acosh_imp(const T& x, const Policy& pol) {
 template <class T, class Policy>
 inline T acosh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
-  return policies::checked_narrowing_cast<T, forwarding_policy>(
-      detail::acosh_imp(x, forwarding_policy()), "kepra::math::acosh<%1%>(%1%)");
+  const T r = detail::acosh_imp(x, forwarding_policy());
+  // A normal result or a zero passes the check unreported.
+  if (platform::is_normal_or_zero(r)) return r;
+  return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::acosh<%1%>(%1%)");
 }
 
 }  // namespace math
