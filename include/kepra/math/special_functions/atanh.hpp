@@ -27,50 +27,88 @@ namespace kepra {
 namespace math {
 namespace detail {
 
+// The branches of the method for |x| < 1 - eps, and by_value where the
+// bits of x do not settle the branch.
+enum class atanh_range { series, small, half, by_value };
+
+// The branch from the exponent of x, before x is loaded: exact at 0.5, and
+// at f4 outside [2^-16, 2^-15), the binade that holds it.  In [0.5, 1) the
+// overflow thresholds 1 - eps and eps + (-1), formed in the caller's
+// rounding mode and precision, lie at |x| = 1 - 2^-24 or above; below that
+// the log form is the branch.  The rest, the binade of f4, |x| near and
+// above 1, the infinities, NaNs and the encodings the processor rejects,
+// takes the comparisons of the method.
+inline atanh_range atanh_range_of(const platform::arg_copy& arg) {
+  const unsigned e = arg.biased_exponent();
+  if (e == 0) return atanh_range::series;  // zeros, subnormals, pseudo-denormals
+  if ((arg.significand() >> 63) == 0) return atanh_range::by_value;
+  if (e < 0x3fef) return atanh_range::series;               // |x| < 2^-16
+  if (e > 0x3fef && e < 0x3ffe) return atanh_range::small;  // 2^-15 <= |x| < 0.5
+  // 0.5 <= |x| < 1 - 2^-24
+  if (e == 0x3ffe && arg.significand() < 0xFFFFFF0000000000ull) return atanh_range::half;
+  return atanh_range::by_value;
+}
+
+// |x| < f4.
+template <class T>
+inline T atanh_series(const T& x, const platform::arg_copy& arg) {
+  T r = x;
+  // |x| < 2^-32 < rE, read from the exponent.
+  if (arg.biased_exponent() >= 0x3fdf && std::fabs(x) >= tools::root_epsilon<T>())
+    r = (x * (x * x)) / 3 + x;
+  return r;
+}
+
 template <class T, class Policy>
 T atanh_imp(const T& x, const Policy& pol) {
   static const char* const function = "kepra::math::atanh<%1%>(%1%)";
+  const platform::arg_copy arg(x);
+  atanh_range range = atanh_range_of(arg);
+  if (range == atanh_range::series) return atanh_series(x, arg);
+
   const platform::errno_slot slot;
+  if (range == atanh_range::by_value) {
+    if (x < -1)
+      return policies::raise_domain_error(function, "atanh requires x >= -1, but got x = %1%.",
+                                          x, pol);
+    if (x > 1)
+      return policies::raise_domain_error(function, "atanh requires x <= 1, but got x = %1%.", x,
+                                          pol);
+    if ((kepra::math::isnan)(x))
+      return policies::raise_domain_error(
+          function, "atanh requires -1 <= x <= 1, but got x = %1%.", x, pol);
+    if (x < tools::epsilon<T>() + (-1))
+      return -policies::raise_overflow_error<T>(function, nullptr, pol);
+    if (x > 1 - tools::epsilon<T>())
+      return policies::raise_overflow_error<T>(function, nullptr, pol);
+    const T a = std::fabs(x);
+    if (a < tools::forth_root_epsilon<T>()) return atanh_series(x, arg);
+    range = a < 0.5L ? atanh_range::small : atanh_range::half;
+  }
 
-  if (x < -1)
-    return policies::raise_domain_error(function, "atanh requires x >= -1, but got x = %1%.", x,
-                                        pol);
-  if (x > 1)
-    return policies::raise_domain_error(function, "atanh requires x <= 1, but got x = %1%.", x,
-                                        pol);
-  if ((kepra::math::isnan)(x))
-    return policies::raise_domain_error(function, "atanh requires -1 <= x <= 1, but got x = %1%.",
-                                        x, pol);
-  if (x < tools::epsilon<T>() + (-1))
-    return -policies::raise_overflow_error<T>(function, nullptr, pol);
-  if (x > 1 - tools::epsilon<T>()) return policies::raise_overflow_error<T>(function, nullptr, pol);
-
-  if (std::fabs(x) >= tools::forth_root_epsilon<T>()) {
-    if (std::fabs(x) < 0.5L) {
-      // log1p's own checks pass here.  Both arguments are x's bits, -x by
-      // its sign bit, handed over without a visit to the x87 stack; nothing
-      // between the two calls touches errno, so one save serves both.
-      const platform::arg_copy arg(x);
-      long double p, m;
-      {
-        platform::errno_preserver keep(slot);
-        p = platform::log1p_unguarded(arg);
-        m = platform::log1p_unguarded(arg.negated());
-      }
-      return (p - m) / 2;
-    }
-    T q;
+  if (range == atanh_range::small) {
+    // log1p's own checks pass here.  Both arguments are x's bits, -x by
+    // its sign bit, handed over without a visit to the x87 stack; nothing
+    // between the two calls touches errno, so one save serves both.
+    long double p, m;
     {
       platform::errno_preserver keep(slot);
-      T a = x + 1;
-      T b = 1 - x;
-      q = platform::log_unguarded(a / b);
+      p = platform::log1p_unguarded(arg);
+      m = platform::log1p_unguarded(arg.negated());
     }
-    return q / 2;
+    return (p - m) / 2;
   }
-  T r = x;
-  if (std::fabs(x) >= tools::root_epsilon<T>()) r = (x * (x * x)) / 3 + x;
-  return r;
+  // x is loaded on this branch: one value for all of them the compiler
+  // would keep in memory from before the branches, and load again at once.
+  const T z = platform::load_here(x);
+  T q;
+  {
+    platform::errno_preserver keep(slot);
+    T a = z + 1;
+    T b = 1 - z;
+    q = platform::log_unguarded(a / b);
+  }
+  return q / 2;
 }
 
 }  // namespace detail
@@ -78,8 +116,10 @@ T atanh_imp(const T& x, const Policy& pol) {
 template <class T, class Policy>
 inline T atanh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
-  return policies::checked_narrowing_cast<T, forwarding_policy>(
-      detail::atanh_imp(x, forwarding_policy()), "kepra::math::atanh<%1%>(%1%)");
+  const T r = detail::atanh_imp(x, forwarding_policy());
+  // A normal result or a zero passes the check unreported.
+  if (platform::is_normal_or_zero(r)) return r;
+  return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::atanh<%1%>(%1%)");
 }
 
 }  // namespace math
