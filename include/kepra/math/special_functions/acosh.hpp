@@ -26,60 +26,33 @@ namespace kepra {
 namespace math {
 namespace detail {
 
-// The branches of the method from x > 1/rE on, and by_value where the
-// bits of x do not settle the branch.
-enum class acosh_range { medium, large, by_value };
+// The branches of the method from x >= 2 on; below_two for 1 <= x < 2, where
+// the comparisons of the method pick the branch; and by_value where the
+// bits of x do not settle even that.
+enum class acosh_range { below_two, medium, large, by_value };
 
-// The branch from the exponent of x, before x is loaded: 2 <= x < 2^31 is
+// The range from the exponent of x, before x is loaded: 2 <= x < 2^31 is
 // the closed form, 2^32 <= x < inf the asymptotic one (1/rE, formed in the
-// caller's rounding mode and precision, stays inside [2^31, 2^32)).  The
-// rest, the negative values, NaNs and the encodings the processor rejects
+// caller's rounding mode and precision, stays inside [2^31, 2^32)).  These
+// have a normal result, and 1 <= x < 2 a normal result or zero.  The rest,
+// the negative values, NaNs and the encodings the processor rejects
 // included, takes the comparisons of the method.
 inline acosh_range acosh_range_of(const platform::arg_copy& arg) {
   const unsigned e = arg.biased_exponent();
   if (arg.sign_bit_set() || (arg.significand() >> 63) == 0) return acosh_range::by_value;
+  if (e == 0x3fff) return acosh_range::below_two;
   if (e >= 0x4000 && e < 0x401e) return acosh_range::medium;
   if (e > 0x401e && e < 0x7fff) return acosh_range::large;
   return acosh_range::by_value;
 }
 
-template <class T, class Policy>
-T acosh_imp(const T& x, const Policy& pol) {
-  const platform::arg_copy arg(x);
-  acosh_range range = acosh_range_of(arg);
-  const platform::errno_slot slot;
-  if (range == acosh_range::by_value) {
-    if (x < 1 || (kepra::math::isnan)(x))
-      return policies::raise_domain_error("kepra::math::acosh<%1%>(%1%)",
-                                          "acosh requires x >= 1, but got x = %1%.", x, pol);
-
-    const T y = x - 1;
-    if (y < tools::root_epsilon<T>()) {
-      T s = platform::sqrt(y + y);
-      T u = y / -12;
-      T v = u + 1;
-      T w = 3 * y;
-      w = y * w;
-      w = w / 160;
-      return s * (w + v);
-    }
-    // Below 2^31, x > 1/rE fails without the division.
-    if (arg.biased_exponent() >= 0x401e && x > 1 / tools::root_epsilon<T>()) {
-      range = acosh_range::large;
-    } else if (x < 1.5L) {
-      T t = y * y;
-      T u = y + y;
-      // s + y >= 0 passes log1p's checks: the platform's log1pl directly.
-      platform::errno_preserver keep(slot);
-      T s = platform::sqrt_unguarded(t + u);
-      return platform::log1p_unguarded(s + y);
-    } else {
-      range = acosh_range::medium;
-    }
-  }
-  // x goes to the platform as it came (see platform::arg_copy).  Each
-  // branch loads x on its own: one value for both the compiler would keep
-  // in memory from before the branches, and load again at once.
+// x >= 1.5 by the branch given.  x goes to the platform as it came (see
+// platform::arg_copy).  The closed form loads x on its own branch: one
+// value for both the compiler would keep in memory from before the
+// branches, and load again at once.
+template <class T>
+inline T acosh_outer(const T& x, const platform::arg_copy& arg, const acosh_range range,
+                     const platform::errno_slot& slot) {
   if (range == acosh_range::large) {
     T l;
     {
@@ -95,15 +68,55 @@ T acosh_imp(const T& x, const Policy& pol) {
   return platform::log_unguarded(s + z);
 }
 
+// The method by its comparisons, for every x.
+template <class T, class Policy>
+T acosh_imp(const T& x, const Policy& pol) {
+  const platform::arg_copy arg(x);
+  const platform::errno_slot slot;
+  if (x < 1 || (kepra::math::isnan)(x))
+    return policies::raise_domain_error("kepra::math::acosh<%1%>(%1%)",
+                                        "acosh requires x >= 1, but got x = %1%.", x, pol);
+
+  const T y = x - 1;
+  if (y < tools::root_epsilon<T>()) {
+    T s = platform::sqrt(y + y);
+    T u = y / -12;
+    T v = u + 1;
+    T w = 3 * y;
+    w = y * w;
+    w = w / 160;
+    return s * (w + v);
+  }
+  // Below 2^31, x > 1/rE fails without the division.
+  if (arg.biased_exponent() >= 0x401e && x > 1 / tools::root_epsilon<T>())
+    return acosh_outer(x, arg, acosh_range::large, slot);
+  if (x < 1.5L) {
+    T t = y * y;
+    T u = y + y;
+    // s + y >= 0 passes log1p's checks: the platform's log1pl directly.
+    platform::errno_preserver keep(slot);
+    T s = platform::sqrt_unguarded(t + u);
+    return platform::log1p_unguarded(s + y);
+  }
+  return acosh_outer(x, arg, acosh_range::medium, slot);
+}
+
 }  // namespace detail
 
 template <class T, class Policy>
 inline T acosh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
-  const T r = detail::acosh_imp(x, forwarding_policy());
-  // A normal result or a zero passes the check unreported.
-  if (platform::is_normal_or_zero(r)) return r;
-  return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::acosh<%1%>(%1%)");
+  // Where the exponent of x settles the range, the result is normal or
+  // zero and passes the result check unreported.
+  const platform::arg_copy arg(x);
+  const detail::acosh_range range = detail::acosh_range_of(arg);
+  if (range == detail::acosh_range::below_two) return detail::acosh_imp(x, forwarding_policy());
+  if (range != detail::acosh_range::by_value) {
+    const platform::errno_slot slot;
+    return detail::acosh_outer(x, arg, range, slot);
+  }
+  return policies::checked_narrowing_cast<T, forwarding_policy>(
+      detail::acosh_imp(x, forwarding_policy()), "kepra::math::acosh<%1%>(%1%)");
 }
 
 }  // namespace math

@@ -46,18 +46,18 @@ enum class asinh_range { series, small, medium, large, by_value };
 // The branch from the exponent of x, before x is loaded: exact at 0.5,
 // and at f4 and 1/rE outside the binades that hold them, [2^-16, 2^-15)
 // and [2^31, 2^32) (1/rE, formed in the caller's rounding mode and
-// precision, stays inside its binade).  Within those binades, for the
-// infinities and NaNs, and for the encodings the processor rejects (a clear
-// integer bit above the zero exponent, which compare as a NaN), the
-// comparisons of the method decide.
+// precision, stays inside its binade).  Each such branch has a normal
+// result.  Within those binades, for the zeros and values below the normal
+// range, the infinities and NaNs, and the encodings the processor rejects
+// (a clear integer bit above the zero exponent, which compare as a NaN),
+// the comparisons of the method decide.
 inline asinh_range asinh_range_of(const platform::arg_copy& arg) {
   const unsigned e = arg.biased_exponent();
-  if (e == 0) return asinh_range::series;  // zeros, subnormals, pseudo-denormals
-  if ((arg.significand() >> 63) == 0) return asinh_range::by_value;
-  if (e < 0x3fef) return asinh_range::series;                  // |x| < 2^-16
-  if (e > 0x3fef && e < 0x3ffe) return asinh_range::small;     // 2^-15 <= |x| < 0.5
-  if (e >= 0x3ffe && e < 0x401e) return asinh_range::medium;   // 0.5 <= |x| < 2^31
-  if (e > 0x401e && e < 0x7fff) return asinh_range::large;     // 2^32 <= |x| < inf
+  if (e == 0 || (arg.significand() >> 63) == 0) return asinh_range::by_value;
+  if (e < 0x3fef) return asinh_range::series;                 // |x| < 2^-16
+  if (e > 0x3fef && e < 0x3ffe) return asinh_range::small;    // 2^-15 <= |x| < 0.5
+  if (e >= 0x3ffe && e < 0x401e) return asinh_range::medium;  // 0.5 <= |x| < 2^31
+  if (e > 0x401e && e < 0x7fff) return asinh_range::large;    // 2^32 <= |x| < inf
   return asinh_range::by_value;
 }
 
@@ -110,34 +110,15 @@ inline T asinh_medium(const T& x, const platform::errno_slot& slot) {
   return platform::log_unguarded(platform::sqrt_unguarded(a * a + 1) + a);
 }
 
-template <class T, class Policy>
-T asinh_imp(const T& x, const Policy& pol) {
-  const platform::arg_copy arg(x);
-  asinh_range range = asinh_range_of(arg);
-  if (range == asinh_range::series) return asinh_series(x, arg);
-
-  const platform::errno_slot slot;
-  if (range == asinh_range::by_value) {
-    if ((kepra::math::isnan)(x))
-      return policies::raise_domain_error("kepra::math::asinh<%1%>(%1%)",
-                                          "asinh requires a finite argument, but got x = %1%.",
-                                          x, pol);
-    const T a = std::fabs(x);
-    if (a < tools::forth_root_epsilon<T>()) return asinh_series(x, arg);
-    if (a > 1 / tools::root_epsilon<T>())
-      range = asinh_range::large;
-    else if (a < 0.5L)
-      range = asinh_range::small;
-    else
-      range = asinh_range::medium;
-  }
-
-  // x <= -f4 is -asinh(-x).  The result check of the entry depends on |r|
-  // alone and changes no value: passed before the negation and again
-  // after, as -asinh(-x) through the entry would, it reports as it does
-  // once, so both signs take the one check of the entry.  |x| goes on as
-  // x's bits with the sign cleared, and the sign is applied without a
-  // branch on it.
+// |x| >= f4 by the branch given, with the sign of x applied.  x <= -f4 is
+// -asinh(-x).  The result check of the entry depends on |r| alone and
+// changes no value: passed before the negation and again after, as
+// -asinh(-x) through the entry would, it reports as it does once, so both
+// signs take the one check of the entry.  |x| goes on as x's bits with the
+// sign cleared, and the sign is applied without a branch on it.
+template <class T>
+inline T asinh_outer(const T& x, const platform::arg_copy& arg, const asinh_range range,
+                     const platform::errno_slot& slot) {
   T r;
   if (range == asinh_range::large)
     r = asinh_large(x, arg.absolute(), slot);
@@ -148,6 +129,27 @@ T asinh_imp(const T& x, const Policy& pol) {
   return arg.sign_bit_set() ? -r : r;
 }
 
+// The method by its comparisons, for every x.
+template <class T, class Policy>
+T asinh_imp(const T& x, const Policy& pol) {
+  const platform::arg_copy arg(x);
+  const platform::errno_slot slot;
+  if ((kepra::math::isnan)(x))
+    return policies::raise_domain_error("kepra::math::asinh<%1%>(%1%)",
+                                        "asinh requires a finite argument, but got x = %1%.", x,
+                                        pol);
+  const T a = std::fabs(x);
+  if (a < tools::forth_root_epsilon<T>()) return asinh_series(x, arg);
+  asinh_range range;
+  if (a > 1 / tools::root_epsilon<T>())
+    range = asinh_range::large;
+  else if (a < 0.5L)
+    range = asinh_range::small;
+  else
+    range = asinh_range::medium;
+  return asinh_outer(x, arg, range, slot);
+}
+
 }  // namespace detail
 
 template <class T, class Policy>
@@ -156,10 +158,17 @@ T asinh(const T& x, const Policy&) {
   using tag_type = std::integral_constant<int, std::numeric_limits<T>::digits>;
   // The unit that evaluates expm1's rational defines its initializer.
   detail::expm1_initializer<T, forwarding_policy, tag_type>::force_instantiate();
-  const T r = detail::asinh_imp(x, forwarding_policy());
-  // A normal result or a zero passes the check unreported.
-  if (platform::is_normal_or_zero(r)) return r;
-  return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::asinh<%1%>(%1%)");
+  // Where the exponent of x settles the branch, the result is normal and
+  // passes the result check unreported.
+  const platform::arg_copy arg(x);
+  const detail::asinh_range range = detail::asinh_range_of(arg);
+  if (range == detail::asinh_range::series) return detail::asinh_series(x, arg);
+  if (range != detail::asinh_range::by_value) {
+    const platform::errno_slot slot;
+    return detail::asinh_outer(x, arg, range, slot);
+  }
+  return policies::checked_narrowing_cast<T, forwarding_policy>(
+      detail::asinh_imp(x, forwarding_policy()), "kepra::math::asinh<%1%>(%1%)");
 }
 
 }  // namespace math

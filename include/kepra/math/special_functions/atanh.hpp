@@ -35,13 +35,13 @@ enum class atanh_range { series, small, half, by_value };
 // at f4 outside [2^-16, 2^-15), the binade that holds it.  In [0.5, 1) the
 // overflow thresholds 1 - eps and eps + (-1), formed in the caller's
 // rounding mode and precision, lie at |x| = 1 - 2^-24 or above; below that
-// the log form is the branch.  The rest, the binade of f4, |x| near and
-// above 1, the infinities, NaNs and the encodings the processor rejects,
-// takes the comparisons of the method.
+// the log form is the branch.  Each such branch has a normal result.  The
+// rest, the binade of f4, the zeros and values below the normal range, |x|
+// near and above 1, the infinities, NaNs and the encodings the processor
+// rejects, takes the comparisons of the method.
 inline atanh_range atanh_range_of(const platform::arg_copy& arg) {
   const unsigned e = arg.biased_exponent();
-  if (e == 0) return atanh_range::series;  // zeros, subnormals, pseudo-denormals
-  if ((arg.significand() >> 63) == 0) return atanh_range::by_value;
+  if (e == 0 || (arg.significand() >> 63) == 0) return atanh_range::by_value;
   if (e < 0x3fef) return atanh_range::series;               // |x| < 2^-16
   if (e > 0x3fef && e < 0x3ffe) return atanh_range::small;  // 2^-15 <= |x| < 0.5
   // 0.5 <= |x| < 1 - 2^-24
@@ -59,33 +59,10 @@ inline T atanh_series(const T& x, const platform::arg_copy& arg) {
   return r;
 }
 
-template <class T, class Policy>
-T atanh_imp(const T& x, const Policy& pol) {
-  static const char* const function = "kepra::math::atanh<%1%>(%1%)";
-  const platform::arg_copy arg(x);
-  atanh_range range = atanh_range_of(arg);
-  if (range == atanh_range::series) return atanh_series(x, arg);
-
-  const platform::errno_slot slot;
-  if (range == atanh_range::by_value) {
-    if (x < -1)
-      return policies::raise_domain_error(function, "atanh requires x >= -1, but got x = %1%.",
-                                          x, pol);
-    if (x > 1)
-      return policies::raise_domain_error(function, "atanh requires x <= 1, but got x = %1%.", x,
-                                          pol);
-    if ((kepra::math::isnan)(x))
-      return policies::raise_domain_error(
-          function, "atanh requires -1 <= x <= 1, but got x = %1%.", x, pol);
-    if (x < tools::epsilon<T>() + (-1))
-      return -policies::raise_overflow_error<T>(function, nullptr, pol);
-    if (x > 1 - tools::epsilon<T>())
-      return policies::raise_overflow_error<T>(function, nullptr, pol);
-    const T a = std::fabs(x);
-    if (a < tools::forth_root_epsilon<T>()) return atanh_series(x, arg);
-    range = a < 0.5L ? atanh_range::small : atanh_range::half;
-  }
-
+// f4 <= |x| < 1 - eps by the branch given.
+template <class T>
+inline T atanh_outer(const T& x, const platform::arg_copy& arg, const atanh_range range,
+                     const platform::errno_slot& slot) {
   if (range == atanh_range::small) {
     // log1p's own checks pass here.  Both arguments are x's bits, -x by
     // its sign bit, handed over without a visit to the x87 stack; nothing
@@ -98,8 +75,8 @@ T atanh_imp(const T& x, const Policy& pol) {
     }
     return (p - m) / 2;
   }
-  // x is loaded on this branch: one value for all of them the compiler
-  // would keep in memory from before the branches, and load again at once.
+  // x is loaded on this branch: one value for both the compiler would keep
+  // in memory from before the branches, and load again at once.
   const T z = platform::load_here(x);
   T q;
   {
@@ -111,15 +88,47 @@ T atanh_imp(const T& x, const Policy& pol) {
   return q / 2;
 }
 
+// The method by its comparisons, for every x.
+template <class T, class Policy>
+T atanh_imp(const T& x, const Policy& pol) {
+  static const char* const function = "kepra::math::atanh<%1%>(%1%)";
+  const platform::arg_copy arg(x);
+  const platform::errno_slot slot;
+
+  if (x < -1)
+    return policies::raise_domain_error(function, "atanh requires x >= -1, but got x = %1%.", x,
+                                        pol);
+  if (x > 1)
+    return policies::raise_domain_error(function, "atanh requires x <= 1, but got x = %1%.", x,
+                                        pol);
+  if ((kepra::math::isnan)(x))
+    return policies::raise_domain_error(function, "atanh requires -1 <= x <= 1, but got x = %1%.",
+                                        x, pol);
+  if (x < tools::epsilon<T>() + (-1))
+    return -policies::raise_overflow_error<T>(function, nullptr, pol);
+  if (x > 1 - tools::epsilon<T>()) return policies::raise_overflow_error<T>(function, nullptr, pol);
+
+  const T a = std::fabs(x);
+  if (a < tools::forth_root_epsilon<T>()) return atanh_series(x, arg);
+  return atanh_outer(x, arg, a < 0.5L ? atanh_range::small : atanh_range::half, slot);
+}
+
 }  // namespace detail
 
 template <class T, class Policy>
 inline T atanh(const T& x, const Policy&) {
   using forwarding_policy = policies::working_policy_t<Policy>;
-  const T r = detail::atanh_imp(x, forwarding_policy());
-  // A normal result or a zero passes the check unreported.
-  if (platform::is_normal_or_zero(r)) return r;
-  return policies::checked_narrowing_cast<T, forwarding_policy>(r, "kepra::math::atanh<%1%>(%1%)");
+  // Where the exponent of x settles the branch, the result is normal and
+  // passes the result check unreported.
+  const platform::arg_copy arg(x);
+  const detail::atanh_range range = detail::atanh_range_of(arg);
+  if (range == detail::atanh_range::series) return detail::atanh_series(x, arg);
+  if (range != detail::atanh_range::by_value) {
+    const platform::errno_slot slot;
+    return detail::atanh_outer(x, arg, range, slot);
+  }
+  return policies::checked_narrowing_cast<T, forwarding_policy>(
+      detail::atanh_imp(x, forwarding_policy()), "kepra::math::atanh<%1%>(%1%)");
 }
 
 }  // namespace math

@@ -119,17 +119,6 @@ inline long double log1p(long double x) {
   return ::log1pl(at_run_time(x));
 }
 
-// Whether x is a normal value or a zero, from fxam's class of it.  The
-// result checks report only infinities and values below the normal range,
-// so such a result needs none of their comparisons.
-inline bool is_normal_or_zero(long double x) {
-  unsigned short sw;
-  __asm__("fxam\n\tfnstsw %0" : "=a"(sw) : "t"(x));
-  // C3, C2, C0 (bits 14, 10, 8): 0 1 0 for a normal value, 1 0 0 for a zero.
-  const unsigned c = sw & 0x4500u;
-  return c == 0x0400u || c == 0x4000u;
-}
-
 // x loaded onto the x87 stack where this stands.  The loads of one x on
 // several branches the compiler would merge into one ahead of the branches,
 // whose value, live across the calls of some of them, it keeps in memory
