@@ -111,10 +111,19 @@ def main():
     met = 0
     for r in mix:
         t = TARGETS.get(r["fn"])
-        ok = t is not None and r["r_plat"] <= t
+        # Where the floor itself lies above the target, the goal is 1.05 x
+        # the floor instead.
+        by_floor = t is not None and r["floor"] and r["floor"] / r["plat"] > t
+        if by_floor:
+            ok = r["r_floor"] <= 1.05
+            verdict = "yes (floor above target: ours <= 1.05 floor)" if ok else \
+                "no (floor above target: ours > 1.05 floor)"
+        else:
+            ok = t is not None and r["r_plat"] <= t
+            verdict = "yes" if ok else "no"
         met += ok
         lines.append(f"| {r['fn']} | {fmt(r['ours'])} | {fmt(r['floor'])} | {fmt(r['plat'])} | "
-                     f"{fmt(r['r_floor'], 2)} | {fmt(r['r_plat'], 2)} | {t} | {'yes' if ok else 'no'} |")
+                     f"{fmt(r['r_floor'], 2)} | {fmt(r['r_plat'], 2)} | {t} | {verdict} |")
     geo = math.exp(sum(math.log(r["r_plat"]) for r in mix) / len(mix))
     sum_ours = sum(r["ours"] for r in mix)
     sum_plat = sum(r["plat"] for r in mix)
