@@ -221,11 +221,16 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
     result = platform::log(gamma_imp(z, pol, l));
   } else {
     // z >= 100, +inf and NaN: log(sum * e^-g) + (z - 0.5)(log(z + g - 0.5) - 1).
-    // One errno save for both logarithms, made before their arguments.
+    // Both arguments are staged before the calls: w's store retires while
+    // the sum is evaluated, the sum's while log w runs.  One errno save for
+    // both logarithms, made before their arguments.
     platform::errno_preserver keep(slot);
-    T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
-    result = (z - T(0.5)) * (platform::log_unguarded(w) - 1);
-    result = platform::log_unguarded(Lanczos::lanczos_sum_expG_scaled(z)) + result;
+    const platform::staged w((z + static_cast<T>(Lanczos::g())) - constants::half<T>());
+    const platform::staged sum(Lanczos::lanczos_sum_expG_scaled(z));
+    const T log_w = platform::log_unguarded(w);
+    const T log_sum = platform::log_unguarded(sum);
+    result = (z - T(0.5)) * (log_w - 1);
+    result = log_sum + result;
   }
 
   if (sign) *sign = sresult;
