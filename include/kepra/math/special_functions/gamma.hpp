@@ -152,11 +152,14 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
     // platform calls, so one save, made before any of their arguments is
     // computed, serves all three; the overflow reports come after it is
     // restored.
+    // w and the power's exponent are staged before the Lanczos sum, so
+    // their stores have retired by the calls that follow it.
     bool overflow = false;
     {
       platform::errno_preserver keep(slot);
+      const platform::staged w((z + static_cast<T>(Lanczos::g())) - constants::half<T>());
+      const platform::staged power(z - constants::half<T>());
       result = Lanczos::lanczos_sum(z) * result;
-      T w = (z + static_cast<T>(Lanczos::g())) - constants::half<T>();
       T lw = platform::log_unguarded(w);
       if (z * lw > tools::log_max_value<T>()) {
         // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as h * h
@@ -164,7 +167,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
         if ((lw * z) / 2 > tools::log_max_value<T>()) {
           overflow = true;
         } else {
-          T h = platform::pow_unguarded(w, (z / 2) - T(0.25));
+          T h = platform::pow_unguarded(w, platform::staged((z / 2) - T(0.25)));
           result = (h / platform::exp_unguarded(w)) * result;
           if (result > tools::max_value<T>() / h)
             overflow = true;
@@ -172,8 +175,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
             result = h * result;
         }
       } else {
-        result = (platform::pow_unguarded(w, z - constants::half<T>()) / platform::exp_unguarded(w)) *
-                 result;
+        result = (platform::pow_unguarded(w, power) / platform::exp_unguarded(w)) * result;
       }
     }
     if (overflow)
