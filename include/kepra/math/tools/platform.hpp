@@ -217,7 +217,10 @@ struct staged {
   struct box {
     long double value;
   } arg;
-  explicit staged(long double x) { __asm__("fstpt %0" : "=m"(arg.value) : "t"(x) : "st"); }
+  explicit staged(long double x) { set(x); }
+  // For an array of arguments, each set before it is used.
+  staged() = default;
+  void set(long double x) { __asm__("fstpt %0" : "=m"(arg.value) : "t"(x) : "st"); }
   staged(const staged&) = delete;
   staged& operator=(const staged&) = delete;
 };

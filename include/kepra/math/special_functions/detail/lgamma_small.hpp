@@ -45,13 +45,24 @@ T lgamma_small_imp(T z, T zm1, T zm2, const platform::arg_copy& arg,
   if (z > 2) {
     // 2 < z < 3 after the downward steps; x = z - 2.
     if (z >= 3) {
-      // Nothing in the loop touches errno: one save serves every call, and
-      // made before the first step it has nothing to store around its own
-      // call.
+      // The steps z - 1, z - 2, ... are formed and staged first, and their
+      // logarithms then summed in the same order, so that no call waits on
+      // the store of its argument.  There are at most 12 of them at 64-bit
+      // precision (z < 15), and each step falls by more than 1 - 2^-20 in
+      // any precision and rounding mode, so 13 slots hold them all; the
+      // outer loop only keeps the steps going should they not.  Nothing here
+      // touches errno: one save serves every call, and made before the
+      // first step it has nothing to store around its own call.
       platform::errno_preserver keep(slot);
+      constexpr int slots = 13;
+      platform::staged steps[slots];
       do {
-        z -= 1;
-        result = platform::log_unguarded(z) + result;
+        int n = 0;
+        do {
+          z -= 1;
+          steps[n++].set(z);
+        } while (z >= 3 && n < slots);
+        for (int k = 0; k < n; ++k) result = platform::log_unguarded(steps[k]) + result;
       } while (z >= 3);
       zm2 = z - 2;
     }
