@@ -177,6 +177,38 @@ inline long double step_among_normals(const platform::detail::fields& f, bool aw
   return platform::detail::join(sig, static_cast<std::uint16_t>(se));
 }
 
+// A direction whose order against a normal value its encoding gives by
+// integer comparison: zero, subnormal, normal or infinite.  Not NaNs, nor
+// the encodings the processor rejects (unordered), nor the pseudo-denormals,
+// which equal the normal value with the same significand.
+inline bool is_plainly_ordered(const platform::detail::fields& f) {
+  const unsigned be = platform::detail::biased_exponent(f);
+  if (be == 0) return !platform::detail::integer_bit(f);
+  if (be == 0x7FFFu) return f.sig == (std::uint64_t{1} << 63);
+  return platform::detail::integer_bit(f);
+}
+// x < y and x == y for x and y plainly ordered, x normal, from their
+// encodings: the order of the magnitudes (exponent field, then
+// significand) for a clear sign bit and the reverse for a set one, which
+// is the signed order of the fields with every bit flipped where the sign
+// is set.  -0 and +0 would differ, but x is never zero here.
+struct encoding_order {
+  bool less, equal;
+};
+inline encoding_order compare_encodings(const platform::detail::fields& x,
+                                        const platform::detail::fields& y) {
+  const std::uint64_t mx = 0 - static_cast<std::uint64_t>(platform::detail::sign_bit(x));
+  const std::uint64_t my = 0 - static_cast<std::uint64_t>(platform::detail::sign_bit(y));
+  const auto hx = static_cast<std::int64_t>(platform::detail::biased_exponent(x) ^ mx);
+  const auto hy = static_cast<std::int64_t>(platform::detail::biased_exponent(y) ^ my);
+  const std::uint64_t lx = x.sig ^ mx, ly = y.sig ^ my;
+  // Bitwise, not short-circuit: the signs and magnitudes are not
+  // predictable.
+  const bool same_high = hx == hy;
+  return {static_cast<bool>((hx < hy) | (same_high & (lx < ly))),
+          static_cast<bool>(same_high & (lx == ly))};
+}
+
 // Both steps are inlined into float_next and float_prior.  Infinities,
 // NaNs and the encodings the processor rejects (which it classifies as
 // NaNs) fail the finite test.
@@ -231,12 +263,20 @@ inline T float_prior(const T& val, const Policy& pol) {
 template <class T, class Policy>
 inline T nextafter(const T& val, const T& direction, const Policy& pol) {
   static const char* const function = "nextafter<%1%>(%1%, %1%)";
+  // The common case first, without a branch on the direction and without
+  // loading either value: x normal and stepping among the normal values,
+  // the direction ordered against it by its encoding (no NaN then).
+  platform::detail::fields f = platform::detail::split(val);
+  const platform::detail::fields g = platform::detail::split(direction);
+  if (__builtin_expect(detail::steps_among_normals(f) && detail::is_plainly_ordered(g), 1)) {
+    const detail::encoding_order o = detail::compare_encodings(f, g);
+    return detail::step_among_normals(f, o.less != platform::detail::sign_bit(f), o.equal);
+  }
   if ((kepra::math::isnan)(direction))
     return policies::raise_domain_error(function, "Direction must be a number, but got %1%",
                                         direction, pol);
-  // The common case first, without a branch on the direction.
-  platform::detail::fields f = platform::detail::split(val);
-  if (__builtin_expect(detail::steps_among_normals(f), 1))
+  // x normal with a direction that needs the processor's comparison.
+  if (detail::steps_among_normals(f))
     return detail::step_among_normals(f, (val < direction) != platform::detail::sign_bit(f),
                                       val == direction);
   if (val < direction) return kepra::math::float_next(val, pol);
