@@ -3,6 +3,7 @@
 // the 80-bit format and its boundaries, from the raw encodings.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 #include "kepra/math_c99l.h"
@@ -71,6 +72,31 @@ TEST(Classification, NeverTouchesErrno) {
     EXPECT_EQ(observe(tr1::isnan<long double>, c.x).err, errno_sentinel);
     EXPECT_EQ(observe(tr1::isnormal<long double>, c.x).err, errno_sentinel);
     EXPECT_EQ(observe(tr1::signbit<long double>, c.x).err, errno_sentinel);
+  }
+}
+
+// isnan is a quiet comparison of x with itself: a signalling NaN, or an
+// encoding the processor rejects, raises the invalid flag, a quiet NaN does
+// not.  The other five only read the encoding and raise nothing.
+TEST(Classification, OnlyIsnanComparesAndSignalsOnASignallingNan) {
+  const long double snan = from_bits(0x7FFF, 0xA000000000000001);
+  const long double unnormal = from_bits(0x3FFF, 0x4000000000000000);
+  const long double qnan = from_bits(0x7FFF, 0xC000000000000000);
+  const auto raises_invalid = [](auto f, long double x) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    (void)f(x);
+    return std::fetestexcept(FE_INVALID) != 0;
+  };
+  EXPECT_TRUE(raises_invalid(tr1::isnan<long double>, snan));
+  EXPECT_TRUE(raises_invalid(tr1::isnan<long double>, unnormal));
+  EXPECT_FALSE(raises_invalid(tr1::isnan<long double>, qnan));
+  for (long double x : {snan, unnormal, qnan}) {
+    SCOPED_TRACE(describe(x));
+    EXPECT_FALSE(raises_invalid(tr1::fpclassify<long double>, x));
+    EXPECT_FALSE(raises_invalid(tr1::isfinite<long double>, x));
+    EXPECT_FALSE(raises_invalid(tr1::isinf<long double>, x));
+    EXPECT_FALSE(raises_invalid(tr1::isnormal<long double>, x));
+    EXPECT_FALSE(raises_invalid(tr1::signbit<long double>, x));
   }
 }
 
