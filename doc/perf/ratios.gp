@@ -8,9 +8,9 @@ set style fill solid 0.85 border -1
 set boxwidth 0.9
 set xtics rotate by -45 scale 0
 set ylabel "ratio to platform"
-set yrange [0:*]
+set yrange [0:2.00]
 set grid ytics
-set key top left
+set key horizontal top center opaque box
 set datafile missing "nan"
 plot "doc/perf/ratios.dat" using 2:xtic(1) title "ours / platform" lc rgb "#2a6fb0", \
      "" using 3 title "floor / platform" lc rgb "#b0b0b0", \
