@@ -28,6 +28,7 @@
 #include "kepra/math/special_functions/expm1.hpp"
 #include "kepra/math/special_functions/fpclassify.hpp"
 #include "kepra/math/special_functions/log1p.hpp"
+#include "kepra/math/special_functions/sqrt1pm1.hpp"
 #include "kepra/math/tools/platform.hpp"
 #include "kepra/math/tools/precision.hpp"
 
@@ -90,17 +91,14 @@ inline T asinh_large(const T& x, const platform::arg_copy& arg, const platform::
   return l + 1 / m;
 }
 
-// x^2 < 0.25 takes sqrt1pm1's expm1(log1p(x^2) / 2), and that expm1 its
-// rational branch: 2^-33 < log1p(x^2) / 2 < 0.12.  Every value on the way
-// is positive and normal, so log1p's checks and expm1's result check pass,
-// and the two platform calls share one errno save.
+// 2^-31.5 <= x^2 < 0.25: sqrt1pm1 without its checks, none of which could
+// report here (sqrt1pm1_small), and log1p of a positive normal value; the
+// two platform calls share one errno save.
 template <class T>
 inline T asinh_small(const T& x, const platform::errno_slot& slot) {
   const T a = std::fabs(platform::load_here(x));
   platform::errno_preserver keep(slot);
-  const T l = platform::log1p_unguarded(a * a);
-  const T s = expm1_rational(l / 2);
-  return platform::log1p_unguarded(s + a);
+  return platform::log1p_unguarded(sqrt1pm1_small(a * a) + a);
 }
 
 template <class T>

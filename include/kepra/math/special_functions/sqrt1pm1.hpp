@@ -23,6 +23,20 @@ inline T sqrt1pm1(const T& x, const Policy& pol) {
   return kepra::math::expm1(kepra::math::log1p(x, pol) / 2, pol);
 }
 
+namespace detail {
+
+// The same for 2^-31.5 <= x < 0.25, asinh's small branch, without the
+// checks: log1p(x) / 2 then lies in expm1's rational range, and every
+// value on the way is positive and normal, so neither log1p's checks nor
+// expm1's result check could report.  The platform's log1pl is called
+// unguarded: the caller's errno save spans it.
+template <class T>
+inline T sqrt1pm1_small(const T& x) {
+  return expm1_rational(platform::log1p_unguarded(x) / 2);
+}
+
+}  // namespace detail
+
 }  // namespace math
 }  // namespace kepra
 
