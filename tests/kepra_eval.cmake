@@ -85,6 +85,37 @@ kepra_eval_case(kepra_eval.no_argument EXIT 2 ARGS erf STDERR "erf takes 1 argum
 kepra_eval_case(kepra_eval.too_many_arguments EXIT 2 ARGS erf 1 2 STDERR "erf takes 1 argument, 2 given")
 kepra_eval_case(kepra_eval.too_few_arguments EXIT 2 ARGS hypot 1 STDERR "hypot takes 2 arguments, 1 given")
 
+# Options stand anywhere; after -- every word is a function or an argument.
+# A word that starts with - and a digit, a point, inf or nan is a number.
+kepra_eval_case(kepra_eval.options.after_arguments EXIT 0 ARGS erf 0.5 --ref
+  STDOUT "^function: +long double kepra_erfl" "\nref: +0.52049987781304653771 " "\nerror: ")
+kepra_eval_case(kepra_eval.options.between_arguments EXIT 0 ARGS hypot 3 --verbose 4
+  STDOUT "\ny: +4 = 0x1p\\+2 [^\n]*\ny read: +decimal, exact\n" "\nresult: +5\n")
+kepra_eval_case(kepra_eval.options.batch_after_dash EXIT 0 ARGS - --ref INPUT "erf 0.5\n"
+  STDOUT "^erf\t0x1p-1\t[^\t]+\t[^\t]+\t-\t0x1.0a7ef5c18edd22bep-1\t0\\.[0-9]+\n$")
+kepra_eval_case(kepra_eval.options.end_of_options EXIT 2 ARGS -- erf --ref
+  STDERR "^kepra-eval: argument 1 '--ref': not a number")
+kepra_eval_case(kepra_eval.options.function_after_end EXIT 2 ARGS -- --help
+  STDERR "^kepra-eval: unknown function '--help'")
+kepra_eval_case(kepra_eval.options.option_before_end EXIT 0 ARGS --ref -- trunc -1.5
+  STDOUT "\nresult: +-1\n" "\nref: +-1 ")
+kepra_eval_case(kepra_eval.options.negative_after_end EXIT 0 ARGS erf -- -inf
+  STDOUT "\nresult: +-1\n")
+kepra_eval_case(kepra_eval.options.unknown_after_arguments EXIT 2 ARGS erf 1 -v
+  STDERR "^kepra-eval: unknown option '-v'")
+kepra_eval_case(kepra_eval.options.help_after_function EXIT 2 ARGS erf --help
+  STDERR "--help takes no further arguments")
+# Signed numbers that start with a letter are arguments, not options.
+set(signed_words
+  infinity "-Infinity" "0xffff:8000000000000000"
+  nan "-NaN" "0xffff:c000000000000000"
+  nan_payload "-nan(3)" "0xffff:c000000000000003")
+while(signed_words)
+  list(POP_FRONT signed_words case text bits)
+  kepra_eval_case(kepra_eval.options.not_an_option.${case} EXIT 0 ARGS signbit "${text}"
+    STDOUT "\nx: [^\n]* = ${bits} " "\nresult: +true\n")
+endwhile()
+
 # Unparsable numbers: case name, argument, what the message says.
 set(bad_numbers
   empty "" "empty argument"
@@ -94,7 +125,9 @@ set(bad_numbers
   bad_hex_float "0x1.8q" "unexpected characters after the number"
   hex_prefix_only "0x" "unexpected characters after the number"
   word "one" "not a number"
-  nan_payload "nan(1)" "not a number"
+  nan_unclosed "nan(1" "not a NaN of the form nan\\(PAYLOAD\\)"
+  nan_signed_payload "nan(-1)" "not a NaN of the form"
+  nan_blank_payload "nan( 1)" "not a NaN of the form"
   overflow "1e5000" "out of range"
   underflow_to_zero "1e-5000" "out of range"
   raw_without_prefix "3fff:8000000000000000" "starts with 0x"
@@ -112,6 +145,28 @@ while(bad_numbers)
 endwhile()
 kepra_eval_case(kepra_eval.bad_second_argument EXIT 2 ARGS nextafter 1 x
   STDERR "argument 2 'x': not a number")
+
+# nan(PAYLOAD) as strtold reads it: the payload, an integer in C notation
+# (decimal, 0x hex, 0 octal), fills the low 62 bits of the significand,
+# under the integer and quiet bits; a payload that is not such an integer
+# gives the default NaN.  Case name, argument, the encoding.
+set(nan_payloads
+  hex "nan(0x1234)" "0x7fff:c000000000001234"
+  decimal "nan(1234)" "0x7fff:c0000000000004d2"
+  octal "nan(012)" "0x7fff:c00000000000000a"
+  upper_case "NAN(0X1F)" "0x7fff:c00000000000001f"
+  negative "-nan(5)" "0xffff:c000000000000005"
+  positive "+nan(5)" "0x7fff:c000000000000005"
+  empty "nan()" "0x7fff:c000000000000000"
+  word "nan(abc_1)" "0x7fff:c000000000000000"
+  # Bits 62 and 63 of the payload fall on the quiet and integer bits.
+  wider_than_62_bits "nan(0x4000000000000001)" "0x7fff:c000000000000001")
+while(nan_payloads)
+  list(POP_FRONT nan_payloads case text bits)
+  kepra_eval_case(kepra_eval.nan_payload.${case} EXIT 0 ARGS --verbose isnan "${text}"
+    STDOUT "\nx: +-?nan = -?nan = ${bits} \\([a-z]+ NaN \\(quiet\\)\\)\n"
+           "\nx read: +a NaN and its payload, as strtold reads them\n" "\nresult: +true\n")
+endwhile()
 
 # --- names: the C names and the exported names are accepted too ---
 
@@ -216,7 +271,8 @@ set(full_disk
   list "--list" ""
   help "--help" ""
   version "--version" ""
-  batch "-" "erf 1\n")
+  batch "-" "erf 1\n"
+  arguments_from_stdin "erf,-" "1\n")
 while(full_disk)
   list(POP_FRONT full_disk case arguments input)
   string(REPLACE "," ";" arguments "${arguments}")
@@ -243,6 +299,40 @@ kepra_eval_case(kepra_eval.escaped.function_name EXIT 2 ARGS "er\nf" 1
   STDERR "^kepra-eval: unknown function 'er\\\\nf' ")
 kepra_eval_case(kepra_eval.escaped.option EXIT 2 ARGS "--x\ny"
   STDERR "^kepra-eval: unknown option '--x\\\\ny' ")
+
+# A message shows at most 40 bytes of a word, then "...", and never cuts an
+# escape or a UTF-8 character in two.  Case name, the word as an argument of
+# erf, what the message shows of it (a regex).
+string(REPEAT "x" 40 x_40)
+string(REPEAT "1" 40 ones_40)
+string(REPEAT "1" 100000 ones_100000)
+string(REPEAT "a" 15 a_15)
+string(REPEAT "\t" 13 tabs_13)
+string(REPEAT "\\\\t" 12 escaped_tabs_12)
+string(ASCII 195 169 e_acute)  # U+00E9 in UTF-8, two bytes
+string(REPEAT "${e_acute}" 20 e_acute_20)
+string(REPEAT "${e_acute}" 19 e_acute_19)
+set(long_words
+  exactly_40 "${x_40}" "${x_40}"
+  41 "${x_40}x" "${x_40}\\.\\.\\."
+  100_kB "${ones_100000}x" "${ones_40}\\.\\.\\."
+  escapes "${a_15}${tabs_13}" "${a_15}${escaped_tabs_12}\\.\\.\\."
+  utf8 "a${e_acute_20}" "a${e_acute_19}\\.\\.\\.")
+while(long_words)
+  list(POP_FRONT long_words case text cut)
+  kepra_eval_case(kepra_eval.long_word.argument_${case} EXIT 2 ARGS erf "${text}"
+    STDERR "^kepra-eval: argument 1 '${cut}': [^\n]+\n$")
+endwhile()
+string(REPEAT "f" 100000 f_100000)
+string(REPEAT "f" 40 f_40)
+kepra_eval_case(kepra_eval.long_word.function EXIT 2 ARGS "${f_100000}" 1
+  STDERR "^kepra-eval: unknown function '${f_40}\\.\\.\\.' ")
+string(REPEAT "f" 38 f_38)
+kepra_eval_case(kepra_eval.long_word.option EXIT 2 ARGS "--${f_100000}"
+  STDERR "^kepra-eval: unknown option '--${f_38}\\.\\.\\.' ")
+kepra_eval_case(kepra_eval.long_word.batch EXIT 2 ARGS - INPUT "erf 1\nerf ${ones_100000}x\n"
+  STDOUT_LINES 2
+  STDERR "^kepra-eval: line 2: argument 1 '${ones_40}\\.\\.\\.': [^\n]+\n$")
 
 # --- batch mode ---
 
@@ -280,23 +370,100 @@ string(CONCAT input
   "frobnicate 1\n"
   "erf 1 2\n"
   "erf one\n"
-  "\n"
   "hypot 1 2 3 4\n"
   "erf 0x1.8p-16445\n"
   "erf 1${soh}\n"
+  "erf\n"
   "erf 2\n")
 kepra_eval_case(kepra_eval.batch.bad_lines EXIT 2 ARGS - INPUT "${input}" STDOUT_LINES 9
   STDOUT "^erf\t0x1p\\+0\t[^\n]+\nfrobnicate\t1\terror\nerf\t1\t2\terror\nerf\tone\terror\n"
-         "\nerror\nhypot\t1\t2\t3\t4\terror\nerf\t0x1.8p-16445\terror\nerf\t1\\\\x01\terror\n"
-         "\nerf\t0x1p\\+1\t[^\n]+\n$"
+         "\nhypot\t1\t2\t3\t4\terror\nerf\t0x1.8p-16445\terror\nerf\t1\\\\x01\terror\n"
+         "\nerf\terror\nerf\t0x1p\\+1\t[^\n]+\n$"
   STDERR "^kepra-eval: line 2: unknown function 'frobnicate'[^\n]*\n"
          "kepra-eval: line 3: erf takes 1 argument, 2 given\n"
          "kepra-eval: line 4: argument 1 'one': not a number[^\n]*\n"
-         "kepra-eval: line 5: no function given\n"
-         "kepra-eval: line 6: more than three words[^\n]*\n"
-         "kepra-eval: line 7: argument 1 '0x1.8p-16445': not exactly representable[^\n]*\n"
-         "kepra-eval: line 8: argument 1 '1\\\\x01': [^\n]*\n$")
+         "kepra-eval: line 5: hypot takes 2 arguments, 4 given\n"
+         "kepra-eval: line 6: argument 1 '0x1.8p-16445': not exactly representable[^\n]*\n"
+         "kepra-eval: line 7: argument 1 '1\\\\x01': [^\n]*\n"
+         "kepra-eval: line 8: erf takes 1 argument, 0 given\n$")
+# Blank lines, lines of blanks and comments (from a word that starts with #
+# to the line end) give no output line; the messages count every line.
+string(CONCAT input
+  "# erf at a few points\n"
+  "\n"
+  "   \t \n"
+  "\r\n"
+  "  erf\t0.5   # the half\n"
+  "\t# indented\n"
+  "frobnicate 1\n"
+  "erf #\n"
+  "erf 1#2\n"
+  "#erf 3\n"
+  "erf 1 \n")
+kepra_eval_case(kepra_eval.batch.comments_and_blank_lines EXIT 2 ARGS - INPUT "${input}"
+  STDOUT_LINES 5
+  STDOUT "^erf\t0x1p-1\t0x1.0a7ef5c18edd22bcp-1\t[^\n]+\nfrobnicate\t1\terror\nerf\terror\n"
+         "erf\t1#2\terror\nerf\t0x1p\\+0\t[^\n]+\n$"
+  STDERR "^kepra-eval: line 7: unknown function 'frobnicate'[^\n]*\n"
+         "kepra-eval: line 8: erf takes 1 argument, 0 given\n"
+         "kepra-eval: line 9: argument 1 '1#2': unexpected characters after the number\n$")
+kepra_eval_case(kepra_eval.batch.only_comments EXIT 0 ARGS - INPUT "# nothing\n\n  # to do\n"
+  STDOUT_LINES 0)
 kepra_eval_case(kepra_eval.batch.empty_input EXIT 0 ARGS --batch INPUT "" STDOUT_LINES 0)
+
+# --- FUNCTION -: the arguments of each call from a line of stdin ---
+
+# The lines as in batch mode, with the function given once: the output is
+# that of batch mode for the same calls.
+string(CONCAT input
+  "0.5\n"
+  "  1 \t\n"
+  "\n"
+  "# a comment\n"
+  "0x1p-1 # the same half\n"
+  "-inf\n")
+kepra_eval_case(kepra_eval.arguments_from_stdin.one_argument EXIT 0 ARGS erf - INPUT "${input}"
+  STDOUT_LINES 4
+  STDOUT "^erf\t0x1p-1\t0x1.0a7ef5c18edd22bcp-1\t0.520499877813046537656\t-\n"
+         "erf\t0x1p\\+0\t0x1.af767a741088ac6cp-1\t0.842700792949714869314\t-\n"
+         "erf\t0x1p-1\t0x1.0a7ef5c18edd22bcp-1\t0.520499877813046537656\t-\n"
+         "erf\t-inf\t-0x1p\\+0\t-1\t-\n$")
+# hypot(3, 4) = 5 = 0x1.4p+2, hypot(5, 12) = 13 = 0x1.ap+3.
+kepra_eval_case(kepra_eval.arguments_from_stdin.two_arguments EXIT 0 ARGS hypot -
+  INPUT "3 4\n\t5e0\t 12 \r\n"
+  STDOUT "^hypot\t0x1.8p\\+1\t0x1p\\+2\t0x1.4p\\+2\t5\t-\n"
+         "hypot\t0x1.4p\\+2\t0x1.8p\\+3\t0x1.ap\\+3\t13\t-\n$")
+kepra_eval_case(kepra_eval.arguments_from_stdin.by_c_name EXIT 0 ARGS kepra_lroundl - INPUT "-2.5\n"
+  STDOUT "^lround\t-0x1.4p\\+1\t-3\t-0x3\t-\n$")
+# A bad line names the function before its words; the run goes on.
+string(CONCAT input
+  "3 4\n"
+  "\n"
+  "5\n"
+  "# skipped\n"
+  "1 2 3\n"
+  "x 1\n"
+  "erf 1\n"
+  "6 8\n")
+kepra_eval_case(kepra_eval.arguments_from_stdin.bad_lines EXIT 2 ARGS hypot - INPUT "${input}"
+  STDOUT_LINES 6
+  STDOUT "^hypot\t0x1.8p\\+1\t0x1p\\+2\t[^\n]+\nhypot\t5\terror\nhypot\t1\t2\t3\terror\n"
+         "hypot\tx\t1\terror\nhypot\terf\t1\terror\nhypot\t0x1.8p\\+2\t0x1p\\+3\t0x1.4p\\+3\t10\t-\n$"
+  STDERR "^kepra-eval: line 3: hypot takes 2 arguments, 1 given\n"
+         "kepra-eval: line 5: hypot takes 2 arguments, 3 given\n"
+         "kepra-eval: line 6: argument 1 'x': not a number[^\n]*\n"
+         "kepra-eval: line 7: argument 1 'erf': not a number[^\n]*\n$")
+kepra_eval_case(kepra_eval.arguments_from_stdin.ref EXIT 0 ARGS erf - --ref INPUT "0.5\n"
+  STDOUT "^erf\t0x1p-1\t[^\t]+\t[^\t]+\t-\t0x1.0a7ef5c18edd22bep-1\t0\\.[0-9]+\n$")
+kepra_eval_case(kepra_eval.arguments_from_stdin.empty_input EXIT 0 ARGS erf - INPUT ""
+  STDOUT_LINES 0)
+kepra_eval_case(kepra_eval.arguments_from_stdin.unknown_function EXIT 2 ARGS frobnicate -
+  INPUT "1\n" STDOUT_LINES 0 STDERR "^kepra-eval: unknown function 'frobnicate'[^\n]*\n$")
+kepra_eval_case(kepra_eval.arguments_from_stdin.dash_beside_an_argument EXIT 2 ARGS hypot 1 -
+  INPUT "2\n" STDOUT_LINES 0
+  STDERR "^kepra-eval: '-' reads all the arguments from stdin and stands alone after hypot\n$")
+kepra_eval_case(kepra_eval.arguments_from_stdin.verbose EXIT 2 ARGS --verbose erf - INPUT "1\n"
+  STDOUT_LINES 0 STDERR "--verbose applies to a single call")
 kepra_eval_case(kepra_eval.batch.with_function EXIT 2 ARGS - erf
   STDERR "takes no FUNCTION")
 kepra_eval_case(kepra_eval.batch.verbose EXIT 2 ARGS --verbose -

@@ -3,14 +3,17 @@
 // exactly, and shows each result bit for bit together with its errno effect.
 //
 //   kepra-eval [--verbose] [--ref] FUNCTION ARG [ARG]
-//   kepra-eval [--ref] - | --batch     one call per line of standard input
+//   kepra-eval [--ref] FUNCTION -      the arguments of one call per line of stdin
+//   kepra-eval [--ref] - | --batch     one call FUNCTION ARG [ARG] per line of stdin
 //   kepra-eval --list | --help | --version
 //
-// An argument is a decimal literal (read with strtold: correctly rounded), a
-// hex float literal (exact, or refused), inf, -inf, nan, -nan, or a raw
-// 80-bit encoding SE:SIGNIFICAND in hex, e.g. 0x3fff:8000000000000000 for 1.
-// Usage errors print one line on stderr and exit with status 2; a failed
-// write on stdout exits with status 1.
+// Options may stand anywhere on the command line; after "--" every word is a
+// function or an argument.  An argument is a decimal literal (read with
+// strtold: correctly rounded), a hex float literal (exact, or refused), inf,
+// -inf, nan, -nan, nan(PAYLOAD) as strtold reads it, or a raw 80-bit encoding
+// SE:SIGNIFICAND in hex, e.g. 0x3fff:8000000000000000 for 1.  Usage errors
+// print one line on stderr and exit with status 2; a failed write on stdout
+// exits with status 1.
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -287,6 +290,13 @@ bool equal_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
+bool starts_ignoring_case(const char* text, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  if (std::strlen(text) < n) return false;
+  const std::string head(text, n);
+  return equal_ignoring_case(head.c_str(), prefix);
+}
+
 // A hex float literal that strtold has accepted: [sign] 0x digits [. digits]
 // [p [sign] digits].  Says why its value is not a long double, or null when
 // it is one.  The 80-bit format holds 64 significant bits with the leading
@@ -377,7 +387,7 @@ bool decimal_is_exact(const char* text, long double v) {
   return a.digits == b.digits && a.exponent == b.exponent;
 }
 
-enum class argument_form { decimal, hex_float, raw, named };
+enum class argument_form { decimal, hex_float, raw, named, nan_payload };
 
 bool parse_argument(const char* text, long double* out, argument_form* form, const char** why) {
   if (*text == '\0') {
@@ -402,8 +412,23 @@ bool parse_argument(const char* text, long double* out, argument_form* form, con
     *out = from_encoding({top, 0x8000000000000000ULL});
     return true;
   }
-  // strtold would skip leading blanks and read nan(...) forms: only a
-  // literal that starts with a digit or a point goes to it.
+  // nan(PAYLOAD): the quiet NaN that strtold makes of it, with the sign
+  // written.  strtold reads the body only, so the sign bit is set here.
+  if (starts_ignoring_case(body, "nan(")) {
+    char* end = nullptr;
+    const long double v = std::strtold(body, &end);
+    if (*end != '\0') {
+      *why = "not a NaN of the form nan(PAYLOAD) (PAYLOAD: letters, digits and _)";
+      return false;
+    }
+    encoding e = to_encoding(v);
+    e.se = static_cast<std::uint16_t>(negative ? e.se | 0x8000 : e.se & 0x7fff);
+    *out = from_encoding(e);
+    *form = argument_form::nan_payload;
+    return true;
+  }
+  // strtold would skip leading blanks: only a literal that starts with a
+  // digit or a point goes to it.
   if (!((*body >= '0' && *body <= '9') || *body == '.')) {
     *why = "not a number (decimal, hex float, inf, nan or SE:SIGNIFICAND)";
     return false;
@@ -441,28 +466,42 @@ bool parse_argument(const char* text, long double* out, argument_form* form, con
   return true;
 }
 
-// Text typed by the user, as it is shown in a message: on one line, with
-// control characters and backslashes written as C escapes.
-std::string shown(const char* text) {
+// Text typed by the user, as it is shown: on one line, with control
+// characters and backslashes written as C escapes.  Past limit bytes it is
+// cut, never inside an escape or a UTF-8 character, and ends in "...".
+std::string shown(const char* text, std::size_t limit = SIZE_MAX) {
   std::string r;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    std::string piece;
+    std::size_t taken = 1;  // the bytes of text that piece shows
     switch (*p) {
-      case '\n': r += "\\n"; break;
-      case '\r': r += "\\r"; break;
-      case '\t': r += "\\t"; break;
-      case '\\': r += "\\\\"; break;
+      case '\n': piece = "\\n"; break;
+      case '\r': piece = "\\r"; break;
+      case '\t': piece = "\\t"; break;
+      case '\\': piece = "\\\\"; break;
       default:
         if (*p < 0x20 || *p == 0x7f) {
           char escape[8];
           std::snprintf(escape, sizeof escape, "\\x%02x", *p);
-          r += escape;
+          piece = escape;
         } else {
-          r += static_cast<char>(*p);
+          // A UTF-8 character with its continuation bytes.
+          while ((p[taken] & 0xc0) == 0x80) ++taken;
+          piece.assign(reinterpret_cast<const char*>(p), taken);
         }
     }
+    if (r.size() + piece.size() > limit) return r + "...";
+    r += piece;
+    p += taken;
   }
   return r;
 }
+
+// How much of a word a message shows: a 100 kB argument would bury the
+// reason.
+constexpr std::size_t message_width = 40;
+
+std::string in_message(const char* text) { return shown(text, message_width); }
 
 // ---------------------------------------------------------------------------
 // One evaluation, shared by the single call and batch mode
@@ -485,7 +524,8 @@ bool prepare(const char* const* words, int count, evaluation* e, std::string* me
   }
   e->f = find_function(words[0]);
   if (e->f == nullptr) {
-    *message = "unknown function '" + shown(words[0]) + "' (" + program + " --list shows them)";
+    *message =
+        "unknown function '" + in_message(words[0]) + "' (" + program + " --list shows them)";
     return false;
   }
   e->count = count - 1;
@@ -499,7 +539,7 @@ bool prepare(const char* const* words, int count, evaluation* e, std::string* me
     const char* why = nullptr;
     if (!parse_argument(words[1 + i], &e->args[i], &e->forms[i], &why)) {
       std::snprintf(text, sizeof text, "argument %d '", i + 1);
-      *message = text + shown(words[1 + i]) + "': " + why;
+      *message = text + in_message(words[1 + i]) + "': " + why;
       return false;
     }
   }
@@ -629,6 +669,7 @@ void print_reading(char name, const char* text, argument_form form, long double 
   const char* how = "a special value by name, exact";
   if (form == argument_form::raw) how = "raw encoding, exact";
   if (form == argument_form::hex_float) how = "hex float, exact";
+  if (form == argument_form::nan_payload) how = "a NaN and its payload, as strtold reads them";
   if (form == argument_form::decimal)
     how = decimal_is_exact(text, x) ? "decimal, exact"
                                     : "decimal, not exact: rounded to the nearest long double";
@@ -692,6 +733,7 @@ void print_usage(std::FILE* to) {
       to,
       "usage: %s FUNCTION ARG [ARG]   evaluate one function of libkepra_math_c99l\n"
       "       %s [--verbose] [--ref] FUNCTION ARG [ARG]\n"
+      "       %s [--ref] FUNCTION -   evaluate it at the ARG [ARG] of each line of stdin\n"
       "       %s [--ref] - | --batch  evaluate the lines FUNCTION ARG [ARG] of stdin\n"
       "       %s --list               list the functions and their signatures\n"
       "       %s --version            print the version of libkepra_math_c99l\n"
@@ -700,23 +742,26 @@ void print_usage(std::FILE* to) {
       "FUNCTION is a name from the list (erf, tgamma, nextafter, isnan, ...), the C\n"
       "name (erfl) or the exported name (kepra_erfl, kepra::math::tr1::isnan).\n"
       "ARG is a decimal literal (0.1, -2.5e-3; correctly rounded), a hex float literal\n"
-      "(0x1.8p-3; it must be exactly a long double), inf, -inf, nan, -nan, or a raw\n"
-      "80-bit encoding SE:SIGNIFICAND in hex (0x3fff:8000000000000000 is 1): the\n"
-      "sign-exponent word, then the 64-bit significand with its integer bit.\n"
+      "(0x1.8p-3; it must be exactly a long double), inf, -inf, nan, -nan, a NaN\n"
+      "nan(PAYLOAD) as strtold reads it, or a raw 80-bit encoding SE:SIGNIFICAND in\n"
+      "hex (0x3fff:8000000000000000 is 1): the sign-exponent word, then the 64-bit\n"
+      "significand with its integer bit.\n"
+      "Options may follow the arguments; after -- every word is FUNCTION or ARG.\n"
       "\n"
       "Prints the result in decimal (21 significant digits), as a hex float, as raw\n"
       "bits and by class, and what the call did to errno (set to 0 before it).\n"
       "--verbose also says whether each argument was read exactly; --ref adds the\n"
       "256-bit MPFR value rounded to long double and the error of the result in ulps.\n"
       "\n"
-      "Batch mode prints one tab-separated line per input line: the function, the\n"
+      "From stdin, it prints one tab-separated line per call: the function, the\n"
       "arguments as hex floats, the result (a real one as hex float and in decimal,\n"
       "an integer in decimal and hex, true/false, or the FP_ name) and errno (EDOM,\n"
-      "ERANGE or -); with --ref, the reference and the ulps. A bad line gives 'error'\n"
-      "on stdout and 'line N: message' on stderr.\n"
+      "ERANGE or -); with --ref, the reference and the ulps. Blanks around the words,\n"
+      "blank lines and comments from # to the line end are passed over. A bad line\n"
+      "gives 'error' on stdout and 'line N: message' on stderr.\n"
       "Exit status: 0 when all went well, 2 for a usage error or a bad line, 1 when\n"
       "writing the output failed.\n",
-      program, program, program, program, program, program);
+      program, program, program, program, program, program, program);
 }
 
 void print_list() {
@@ -801,34 +846,39 @@ const char* errno_name(int err, char (&buffer)[16]) {
   return buffer;
 }
 
-// One input line, without its line end: one output line in out.  False for
-// a bad line, with the reason in message.
-bool run_line(char* line, std::size_t length, bool with_reference, std::string& out,
-              std::string& message) {
+enum class line_outcome { good, bad, skipped };
+
+// One input line, without its line end: one output line in out, or none for
+// a line without a call.  The words are FUNCTION ARG [ARG] or, where the
+// function is fixed, its arguments; a word that starts with # begins a
+// comment.  For a bad line, message says why.
+line_outcome run_line(char* line, std::size_t length, const function_entry* fixed,
+                      bool with_reference, std::string& out, std::string& message) {
   // A NUL byte would cut a word short without a trace.
   const bool has_nul = std::memchr(line, '\0', length) != nullptr;
   static std::vector<const char*> words;
   words.clear();
+  if (fixed) words.push_back(fixed->name);
+  const std::size_t given = words.size();
   for (char* p = line; !has_nul && *p;) {
     while (*p == ' ' || *p == '\t') *p++ = '\0';
-    if (!*p) break;
+    if (!*p || *p == '#') break;
     words.push_back(p);
     while (*p && *p != ' ' && *p != '\t') ++p;
   }
-  const int count = static_cast<int>(words.size());
   out.clear();
+  if (!has_nul && words.size() == given) return line_outcome::skipped;
+  const int count = static_cast<int>(words.size());
   evaluation e;
   bool good = false;
   if (has_nul)
     message = "the line holds a NUL byte";
-  else if (count > 3)
-    message = "more than three words (FUNCTION ARG [ARG])";
   else
     good = prepare(words.data(), count, &e, &message);
   if (!good) {
     for (int i = 0; i < count; ++i) out += shown(words[i]) + '\t';
     out += "error\n";
-    return false;
+    return line_outcome::bad;
   }
   evaluate(&e);
   out += e.f->name;
@@ -854,10 +904,11 @@ bool run_line(char* line, std::size_t length, bool with_reference, std::string& 
     }
   }
   out += '\n';
-  return true;
+  return line_outcome::good;
 }
 
-int run_batch(bool with_reference) {
+// The lines of stdin, each a call or (with fixed) the arguments of one.
+int run_batch(const function_entry* fixed, bool with_reference) {
   static char output_buffer[1 << 16];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   char* line = nullptr;
@@ -870,9 +921,10 @@ int run_batch(bool with_reference) {
     if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
     if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
     ++number;
-    const bool good = run_line(line, length, with_reference, out, message);
+    const line_outcome outcome = run_line(line, length, fixed, with_reference, out, message);
+    if (outcome == line_outcome::skipped) continue;
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) break;
-    if (!good) {
+    if (outcome == line_outcome::bad) {
       all_good = false;
       // On a terminal the message then follows the line it is about.
       if (std::fflush(stdout) != 0) break;
@@ -888,54 +940,93 @@ int run_batch(bool with_reference) {
   return finish_output(all_good ? 0 : usage_error);
 }
 
+// Whether a word of the command line is an option: --NAME, or - and a
+// letter other than the start of -inf or -nan.  "-" and "--" are not, nor
+// is any number.
+bool is_option(const char* word) {
+  if (word[0] != '-') return false;
+  if (word[1] == '-') return word[2] != '\0';
+  const bool letter = (word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z');
+  return letter && !starts_ignoring_case(word + 1, "inf") &&
+         !starts_ignoring_case(word + 1, "nan");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool verbose = false, with_reference = false, batch = false;
-  int first = 1;
-  for (; first < argc && argv[first][0] == '-'; ++first) {
-    const char* option = argv[first];
-    if (std::strcmp(option, "--verbose") == 0) {
+  const char* alone = nullptr;     // --help, --list or --version
+  std::vector<const char*> words;  // FUNCTION and its arguments
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (!options_ended && std::strcmp(word, "--") == 0) {
+      options_ended = true;
+    } else if (options_ended || !is_option(word)) {
+      words.push_back(word);
+    } else if (std::strcmp(word, "--verbose") == 0) {
       verbose = true;
-    } else if (std::strcmp(option, "--ref") == 0) {
+    } else if (std::strcmp(word, "--ref") == 0) {
       with_reference = true;
-    } else if (std::strcmp(option, "-") == 0 || std::strcmp(option, "--batch") == 0) {
+    } else if (std::strcmp(word, "--batch") == 0) {
       batch = true;
+    } else if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
+               std::strcmp(word, "--list") == 0 || std::strcmp(word, "--version") == 0) {
+      if (alone == nullptr) alone = word;
     } else {
-      const bool help = std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0;
-      const bool list = std::strcmp(option, "--list") == 0;
-      const bool version = std::strcmp(option, "--version") == 0;
-      if (!help && !list && !version)
-        return fail("unknown option '%s' (%s --help shows the usage)", shown(option).c_str(),
-                    program);
-      if (argc != 2) return fail("%s takes no further arguments", option);
-      if (help)
-        print_usage(stdout);
-      else if (list)
-        print_list();
-      else
-        std::printf("%s (libkepra_math_c99l) %s\n", program, KEPRA_EVAL_VERSION);
-      return finish_output(0);
+      return fail("unknown option '%s' (%s --help shows the usage)", in_message(word).c_str(),
+                  program);
     }
+  }
+  if (alone) {
+    if (argc != 2) return fail("%s takes no further arguments", alone);
+    if (std::strcmp(alone, "--list") == 0)
+      print_list();
+    else if (std::strcmp(alone, "--version") == 0)
+      std::printf("%s (libkepra_math_c99l) %s\n", program, KEPRA_EVAL_VERSION);
+    else
+      print_usage(stdout);
+    return finish_output(0);
   }
   if (with_reference && !reference_built_in)
     return fail("--ref is not available: %s was built without MPFR", program);
+  // "-" in place of FUNCTION: whole calls from stdin.
+  if (!words.empty() && std::strcmp(words[0], "-") == 0) {
+    batch = true;
+    words.erase(words.begin());
+  }
   if (batch) {
     if (verbose) return fail("--verbose applies to a single call, not to batch mode");
-    if (first != argc) return fail("batch mode reads its calls from stdin and takes no FUNCTION");
-    return run_batch(with_reference);
+    if (!words.empty()) return fail("batch mode reads its calls from stdin and takes no FUNCTION");
+    return run_batch(nullptr, with_reference);
+  }
+  if (words.empty()) return fail("no function given (%s --help shows the usage)", program);
+
+  // FUNCTION -: its arguments from stdin, one call per line.
+  bool from_stdin = false;
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (std::strcmp(words[i], "-") == 0) from_stdin = true;
+  if (from_stdin) {
+    const function_entry* f = find_function(words[0]);
+    if (f == nullptr)
+      return fail("unknown function '%s' (%s --list shows them)", in_message(words[0]).c_str(),
+                  program);
+    if (words.size() != 2)
+      return fail("'-' reads all the arguments from stdin and stands alone after %s", f->name);
+    if (verbose) return fail("--verbose applies to a single call, not to arguments from stdin");
+    return run_batch(f, with_reference);
   }
 
   evaluation e;
   std::string message;
-  if (first == argc) return fail("no function given (%s --help shows the usage)", program);
-  if (!prepare(argv + first, argc - first, &e, &message)) return fail("%s", message.c_str());
+  if (!prepare(words.data(), static_cast<int>(words.size()), &e, &message))
+    return fail("%s", message.c_str());
 
   std::printf("%-9s %s\n", "function:", e.f->signature);
   for (int i = 0; i < e.count; ++i) {
     const char name = i == 0 ? 'x' : 'y';
     print_argument(name, e.args[i]);
-    if (verbose) print_reading(name, argv[first + 1 + i], e.forms[i], e.args[i]);
+    if (verbose) print_reading(name, words[1 + i], e.forms[i], e.args[i]);
   }
   evaluate(&e);
   print_outcome(e.result);
