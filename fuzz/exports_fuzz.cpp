@@ -11,7 +11,11 @@
 //    inf and NaN), lround and llround their values or the range substitutes;
 //  - erf lies in [-1, 1] and is odd, erfc lies in [0, 2]; cbrt and asinh are
 //    odd, hypot is symmetric and at least its larger argument;
-//  - the classification agrees with the encoding.
+//  - the classification agrees with the encoding;
+//  - on quiet NaNs and canonical encodings, a call raises FE_INVALID,
+//    FE_DIVBYZERO or FE_OVERFLOW only where it reports the matching error,
+//    or where the exact result lies beyond the largest finite value
+//    (kepra_guarantee::allowed_exception_flags).
 // Encodings with no meaning in the format (unnormals, pseudo-denormals) are
 // made canonical for these checks; the raw values still go through every
 // export, to catch crashes and undefined behaviour.
@@ -21,13 +25,14 @@
 // 53 bits rounding toward zero, or FTZ+DAZ.  In that state every export
 // must return with errno untouched, EDOM or ERANGE; the exact exports must
 // give their default-state result bit for bit (nextafter and nexttoward
-// under FTZ+DAZ away from zero and the subnormals, where their smallest step
-// is 2^-16382); the others must give a NaN exactly where the default state
+// under FTZ+DAZ away from zero, the subnormals and +-2^-16382 toward zero,
+// where no subnormal survives and their next value differs); the others must give a NaN exactly where the default state
 // does, and under FTZ+DAZ their default-state result.  A call that does not
 // return is caught by the fuzzer's timeout.
 #include <xmmintrin.h>
 
 #include <cerrno>
+#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -341,12 +346,22 @@ void check_in_state(const fp_state& s, long double x, long double y) {
   for (int i = 0; i < kepra_guarantee::export_count(); ++i) {
     const kepra_guarantee::export_fn& f = kepra_guarantee::export_at(i);
     kepra_guarantee::result got;
+    int flags;
     {
       state_scope scope(s);
+      std::feclearexcept(FE_ALL_EXCEPT);
       got = kepra_guarantee::call_export(f, x, y);
+      flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     }
     if (got.err != sentinel && got.err != EDOM && got.err != ERANGE) fail(f.name);
     kepra_guarantee::result want = kepra_guarantee::call_export(f, x, y);
+    if (kepra_guarantee::is_canonical(x) && kepra_guarantee::is_canonical(y) &&
+        (flags & ~kepra_guarantee::allowed_exception_flags(f, (s.control_word >> 10) & 3u, x, y,
+                                                            got, want)) != 0)
+      fail(("an exception flag without its error in " + std::string(f.name) + ", control word " +
+            std::to_string(s.control_word) + (s.flush ? ", FTZ+DAZ" : "") + ", flags " +
+            std::to_string(flags) + ", errno " + std::to_string(got.err))
+               .c_str());
     const std::string name = f.name;
     const bool next = name == "kepra_nextafterl" || name == "kepra_nexttowardl";
     const bool same = got.se == want.se && got.sig == want.sig && got.integer == want.integer &&

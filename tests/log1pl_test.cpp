@@ -3,6 +3,11 @@
 // the platform unchanged, and accuracy against MPFR.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "kepra/math_c99l.h"
 #include "mpfr_reference.hpp"
 #include "test_support.hpp"
@@ -42,6 +47,41 @@ TEST(Log1p, NonReportedArgumentsPassThrough) {
   KEPRA_EXPECT_CALL(observe(log1p_, 0.0L), 0.0L, errno_sentinel);
   // A subnormal argument is returned as is, without a report of the library's.
   KEPRA_EXPECT_CALL(observe(log1p_, ld_denorm_min()), ld_denorm_min(), errno_sentinel);
+}
+
+// Above -1 the export jumps to the platform's log1pl without saving errno:
+// the sign bit clear, or set with the exponent field below that of 1.  That
+// holds only as long as log1pl writes no errno there, in any rounding mode:
+// the smallest and largest values, the subnormals, the infinity and NaN
+// among them.
+TEST(Log1p, ThePlatformWritesNoErrnoOnTheArgumentsPassedStraightToIt) {
+  std::vector<long double> xs = {0.0L,        -0.0L,        ld_denorm_min(), -ld_denorm_min(),
+                                 ld_min(),    -ld_min(),    ld_max(),        ld_inf(),
+                                 ld_nan(),    -1.0L + 0x1p-64L, 0x1p-64L,    1e4000L,
+                                 ld_min() - ld_denorm_min(), -(ld_min() - ld_denorm_min())};
+  sampler s(11);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t sig = s.next() | 0x8000000000000000u;
+    if (i % 2)  // anywhere with the sign clear
+      xs.push_back(from_bits(static_cast<std::uint16_t>(s.next() % 0x7FFF), sig));
+    else  // -1 < x < 0, subnormals included
+      xs.push_back(from_bits(static_cast<std::uint16_t>(0x8000 | (s.next() % 0x3FFF)),
+                             s.next() % 0x3FFF ? sig : sig >> (1 + s.next() % 63)));
+  }
+  for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    int written = 0;
+    for (long double x : xs) {
+      std::fesetround(mode);
+      errno = errno_sentinel;
+      volatile long double r = ::log1pl(opaque(x));
+      const int e = errno;
+      std::fesetround(FE_TONEAREST);
+      (void)r;
+      if (e != errno_sentinel && ++written <= 5)
+        ADD_FAILURE() << "log1pl(" << describe(x) << ") in mode " << mode << " wrote errno " << e;
+    }
+    EXPECT_EQ(written, 0);
+  }
 }
 
 TEST(Log1p, KeepsAnEarlierErrno) {

@@ -225,8 +225,8 @@ TEST(Nextafter, StepOntoZeroIsPlusZeroInEveryRoundingMode) {
 }
 
 // MXCSR is per thread and read on every call: with flush-to-zero or
-// denormals-are-zero set, the smallest step is 2^-16382, and it is 2^-16445
-// again once the bits are cleared.
+// denormals-are-zero set, the next value from zero is 2^-16382, and it is
+// 2^-16445 again once the bits are cleared.
 TEST(Nextafter, FlushToZeroInTheCallingThread) {
   for (unsigned int bits : {mxcsr_ftz, mxcsr_daz, mxcsr_ftz | mxcsr_daz}) {
     SCOPED_TRACE(bits);
@@ -235,8 +235,10 @@ TEST(Nextafter, FlushToZeroInTheCallingThread) {
       _mm_setcsr(saved | bits);
       expect_step(0.0L, 1.0L, 0x1p-16382L, errno_sentinel);
       expect_step(-0.0L, -1.0L, -0x1p-16382L, errno_sentinel);
-      // A subnormal's own step underflows, and the same smallest step is used.
-      expect_step(0x1p-16445L, 1.0L, 0x1p-16382L + 0x1p-16445L, errno_sentinel);
+      // No subnormal survives: from one, the next value is the smallest
+      // normal one away from zero and +0 toward it.
+      expect_step(0x1p-16445L, 1.0L, 0x1p-16382L, errno_sentinel);
+      expect_step(0x1p-16445L, -1.0L, 0.0L, errno_sentinel);
       _mm_setcsr(saved);
       expect_step(0.0L, 1.0L, 0x1p-16445L, errno_sentinel);
     });

@@ -2,6 +2,8 @@
 #include "export_calls.hpp"
 
 #include <cerrno>
+#include <cfenv>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -197,6 +199,37 @@ int find_export(const char* name) {
   for (int i = 0; i < n_exports; ++i)
     if (std::strcmp(exports[i].name, name) == 0) return i;
   return -1;
+}
+
+int allowed_exception_flags(const export_fn& f, unsigned rounding, long double x, long double y,
+                            const result& r, const result& dflt) {
+  const bool conversion = std::strcmp(f.name, "kepra_lroundl") == 0 ||
+                          std::strcmp(f.name, "kepra_llroundl") == 0 ||
+                          std::strcmp(f.name, "kepra_roundl") == 0 ||
+                          std::strcmp(f.name, "kepra_truncl") == 0;
+  int allowed = 0;
+  if (r.err == EDOM) allowed |= FE_INVALID | FE_DIVBYZERO;
+  if (r.err == ERANGE) allowed |= FE_OVERFLOW | FE_DIVBYZERO | (conversion ? FE_INVALID : 0);
+  const bool real = f.kind == shape::real1 || f.kind == shape::real2;
+  const bool finite_args = std::isfinite(x) && (f.kind != shape::real2 || std::isfinite(y));
+  if (real && dflt.err == ERANGE && std::isinf(bits(dflt.se, dflt.sig)) && finite_args)
+    allowed |= FE_OVERFLOW;
+  if (std::strcmp(f.name, "kepra_tgammal") == 0 && rounding == 3 && x < 0 && x > -0x1p-16367L)
+    allowed |= FE_OVERFLOW;
+  return allowed;
+}
+
+bool is_canonical(long double v) {
+  std::uint64_t sig;
+  std::uint16_t se;
+  std::memcpy(&sig, &v, 8);
+  std::memcpy(&se, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+  const unsigned e = se & 0x7FFFu;
+  const bool integer_bit = (sig >> 63) != 0;
+  if (e == 0) return !integer_bit;
+  if (!integer_bit) return false;
+  if (e == 0x7FFF) return (sig << 1) == 0 || ((sig >> 62) & 1) != 0;
+  return true;
 }
 
 bool exact_in_every_state(const char* name) {

@@ -67,6 +67,31 @@ result call_export(const export_fn& f, long double x, long double y);
 // Index of the first export whose name is `name`, or -1.
 int find_export(const char* name);
 
+// The exception flags among FE_INVALID, FE_DIVBYZERO and FE_OVERFLOW that
+// a call of f on (x, y) may raise, given its result r in a state with
+// rounding field `rounding` (0 to nearest, 3 toward zero) and the result
+// dflt of the same call in the default state:
+//  - EDOM, a domain error or a pole: FE_INVALID and FE_DIVBYZERO;
+//  - ERANGE, an infinite result or the range substitute of a conversion to
+//    an integer: FE_OVERFLOW and FE_DIVBYZERO, and FE_INVALID for the
+//    conversions (lround, llround, round and trunc of inf and NaN);
+//  - FE_OVERFLOW where the exact result exceeds the largest finite value,
+//    which a directed mode or a reduced precision can round to a finite
+//    value without a report: where the default state gives +-inf with
+//    ERANGE from finite arguments;
+//  - FE_OVERFLOW in tgamma rounding toward zero for -2^-16367 < x < 0, a
+//    known fault: the shift z + 1 rounds below 1, and the Lanczos product
+//    with 1/x overflows to -LDBL_MAX on the way to a finite result far from
+//    Gamma(x).
+// Nothing else, in particular nothing for a call that reports no error.
+int allowed_exception_flags(const export_fn& f, unsigned rounding, long double x, long double y,
+                            const result& r, const result& dflt);
+
+// Quiet NaNs and the encodings the format gives a meaning: no signalling
+// NaN, pseudo-NaN, pseudo-infinity, unnormal or pseudo-denormal.  The
+// exception rule is made for these.
+bool is_canonical(long double v);
+
 // The exports whose results no caller state may change: the rounding and
 // next-value functions, copysign, fmax, fmin and the classification functions.
 bool exact_in_every_state(const char* name);

@@ -77,7 +77,7 @@ std::vector<unsigned long long>* probe::dens = nullptr;
 probe operator*(const probe& a, const probe& b) { return probe::of(a.v * b.v); }
 probe operator+(const probe& a, const probe& b) { return probe::of(a.v + b.v); }
 probe operator/(const probe& a, const probe& b) { return probe::of(a.v / b.v); }
-bool operator<=(const probe& a, const probe& b) { return a.v <= b.v; }
+bool islessequal(const probe& a, const probe& b) { return std::islessequal(a.v, b.v); }
 
 struct coefficients {
   std::vector<long double> num;

@@ -9,15 +9,14 @@
 //  - the exact exports give the default state's value bit for bit and its
 //    errno, in every precision and rounding mode;
 //  - under FTZ+DAZ every export gives its default-state result, except that
-//    nextafter and nexttoward step from zero and the subnormals by 2^-16382,
-//    the smallest value their definition reads from MXCSR;
+//    nextafter and nexttoward from zero, a subnormal or +-2^-16382 toward
+//    zero give the first value after x among zero, the normal numbers and y;
 //  - the approximations give a NaN exactly where the default state does.
 // Their largest distance from the default-state result, in units of the last
 // place, is printed per export and state: a report, not a bound (the
 // reflection of tgamma and the zeros of lgamma amplify a changed rounding
 // without limit).
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <atomic>
 #include <cerrno>
@@ -34,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "caller_states.hpp"
 #include "export_calls.hpp"
 #include "kepra/math_c99l.h"
 #include "mpfr_reference.hpp"
@@ -41,47 +41,9 @@
 
 using namespace kepra_test;
 using kepra_guarantee::export_fn;
+using namespace kepra_states;
 
 namespace {
-
-// x87 control word (precision in bits 8-9, rounding in bits 10-11) and the
-// MXCSR bits of one state.  The MXCSR rounding field follows the x87 one, as
-// fesetround sets both.
-struct fp_state {
-  const char* name;
-  unsigned short control_word;
-  bool flush;  // FTZ (bit 15) and DAZ (bit 6)
-};
-
-const fp_state states[] = {
-    {"default", 0x037F, false},        {"downward", 0x077F, false},
-    {"upward", 0x0B7F, false},         {"toward zero", 0x0F7F, false},
-    {"53-bit", 0x027F, false},         {"24-bit", 0x007F, false},
-    {"FTZ+DAZ", 0x037F, true},         {"53-bit toward zero", 0x0E7F, false},
-};
-
-// Sets a state in the calling thread and restores the one it found.
-class state_scope {
- public:
-  explicit state_scope(const fp_state& s) {
-    __asm__ __volatile__("fnstcw %0" : "=m"(saved_cw_));
-    saved_mxcsr_ = _mm_getcsr();
-    unsigned rounding = (s.control_word >> 10) & 3u;
-    unsigned mxcsr = (saved_mxcsr_ & ~0xE040u) | (rounding << 13) | (s.flush ? 0x8040u : 0u);
-    _mm_setcsr(mxcsr);
-    __asm__ __volatile__("fldcw %0" ::"m"(s.control_word));
-  }
-  ~state_scope() {
-    __asm__ __volatile__("fldcw %0" ::"m"(saved_cw_));
-    _mm_setcsr(saved_mxcsr_);
-  }
-  state_scope(const state_scope&) = delete;
-  state_scope& operator=(const state_scope&) = delete;
-
- private:
-  unsigned short saved_cw_;
-  unsigned saved_mxcsr_;
-};
 
 // --- the watchdog: a call that does not return fails the test by name ---
 
@@ -151,113 +113,6 @@ kepra_guarantee::result watched_call(const export_fn& f, const char* state, long
   return r;
 }
 
-// --- inputs ---
-
-bool named(const export_fn& f, const char* short_name) {
-  std::string n = f.name;
-  return n == std::string("kepra_") + short_name + "l" || n == std::string("kepra::math::tr1::") + short_name;
-}
-
-bool is_exact(const export_fn& f) {
-  for (const char* n : {"trunc", "round", "lround", "llround", "copysign", "fmax", "fmin", "nextafter",
-                        "nexttoward", "signbit", "fpclassify", "isfinite", "isinf", "isnan", "isnormal"})
-    if (named(f, n)) return true;
-  return false;
-}
-
-bool is_next(const export_fn& f) { return named(f, "nextafter") || named(f, "nexttoward"); }
-
-// The branch points of each algorithm, taken with two neighbours each side.
-std::vector<long double> thresholds_of(const export_fn& f) {
-  const long double root_eps = 0x1.6a09e667f3bcc908p-32L;  // 2^-31.5
-  const long double forth_root_eps = std::pow(2.0L, -15.75L);
-  if (named(f, "tgamma") || named(f, "lgamma"))
-    return {1,    2,    3,    15,     100,    169,     170,   171,     1545,     1755.5L, 2853,
-            -20,  -19.5L, -20.5L, -1, -2,  -0.5L, -1754.5L, -1755.5L, root_eps, -root_eps,
-            0x1p-16384L, 1e4927L, 1e4929L, 0x1p31L, -0x1p31L, -0x1p64L,
-            // At 24 bits the reflection's sin argument can round to 0 here,
-            // with Gamma(-z) finite and overflowed.
-            -0xf.8000000000032p+1L, -0xf.e0000007fffffffp+30L};
-  if (named(f, "erf") || named(f, "erfc"))
-    return {0.5L, -0.5L, 1e-10L, 1.5L, 2.5L, 4.5L, 6.4L, 110, -110, 106.5L, 0x1p-16382L};
-  if (named(f, "cbrt"))
-    return {0x1p16380L, 0x1p16379L, 0x1p-5L, 0x1p-6L, 0x1p192L, 0x1p-192L, 0x1p-16440L, 8, 27,
-            0xb.84ecdebacd25646p+905L};
-  if (named(f, "expm1")) return {0.5L, -0.5L, 11356, -11356, 0x1p-63L, 40, -40};
-  if (named(f, "log1p")) return {-1, -0.5L, 0.5L, 0x1p-64L, 1e30L};
-  if (named(f, "acosh")) return {1, 1.5L, 1 / root_eps, 2};
-  if (named(f, "asinh")) return {0.5L, 1.5L, 1 / root_eps, forth_root_eps, -forth_root_eps};
-  if (named(f, "atanh")) return {1, -1, 0.5L, -0.5L, 1 - 0x1p-63L, forth_root_eps};
-  if (named(f, "hypot")) return {1, 0x1p-63L, 0x1p-64L, 3, 4, 0x1p16383L};
-  if (named(f, "trunc") || named(f, "round") || named(f, "lround") || named(f, "llround"))
-    return {0.5L,   -0.5L,  1,      -1,      1.5L,    2.5L,   -2.5L,   1000.5L, 5.5L,
-            12345678.9L, 0x1p52L, 0x1p53L, 0x1p62L, 0x1p63L, -0x1p63L, 0x1p64L, 2147483648.0L,
-            -2147483649.0L, 0x1p23L, 0x1p24L};
-  if (is_next(f))
-    return {0x1p-16382L, -0x1p-16382L, 0x1p-16317L, -0x1p-16317L, 0x1p-16445L, 1, -1, 2};
-  return {};
-}
-
-std::vector<long double> special_values() {
-  using lim = std::numeric_limits<long double>;
-  return {0.0L,       -0.0L,        lim::infinity(), -lim::infinity(), lim::quiet_NaN(),
-          -lim::quiet_NaN(), lim::max(), -lim::max(), lim::min(),    -lim::min(),
-          lim::denorm_min(), -lim::denorm_min(), lim::min() - lim::denorm_min(), 1, -1, 0.5L};
-}
-
-struct input {
-  long double x, y;
-};
-
-std::vector<input> inputs_of(const export_fn& f, int random_count) {
-  const bool binary = f.kind == kepra_guarantee::shape::real2;
-  std::vector<long double> xs = special_values();
-  for (long double t : thresholds_of(f)) {
-    long double below = t, above = t;
-    for (int k = 0; k < 3; ++k) {
-      xs.push_back(below);
-      xs.push_back(above);
-      below = std::nextafter(below, -ld_inf());
-      above = std::nextafter(above, ld_inf());
-    }
-  }
-  sampler s(0x5eed + static_cast<std::uint64_t>(f.name[7]));
-  for (int i = 0; i < random_count; ++i) {
-    long double x;
-    switch (i % 4) {
-      case 0:  // anywhere in the format
-        x = from_bits(static_cast<std::uint16_t>(s.next() % 0x10000),
-                      s.next() | (i % 8 ? 0x8000000000000000 : 0));
-        break;
-      case 1:  // subnormals
-        x = from_bits(static_cast<std::uint16_t>(s.next() & 0x8000), s.next() >> (1 + s.next() % 63));
-        break;
-      case 2:  // ordinary magnitudes
-        x = s.log_uniform(1e-20L, 1e20L);
-        break;
-      default:  // integers and halves of every width up to 2^64, and the gamma range
-        x = i % 8 == 3 ? static_cast<long double>(s.next() >> (s.next() % 64)) + (s.next() & 1) * 0.5L
-                       : s.uniform(-40, 175);
-        break;
-    }
-    xs.push_back(s.next() & 1 ? -x : x);
-  }
-  std::vector<input> in;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    long double y = 0;
-    if (binary) {
-      switch (i % 4) {
-        case 0: y = xs[(i * 7 + 3) % xs.size()]; break;
-        case 1: y = i % 8 == 1 ? ld_inf() : -ld_inf(); break;
-        case 2: y = xs[i]; break;
-        default: y = std::nextafter(xs[i], i % 8 == 3 ? 1.0L : -1.0L); break;
-      }
-    }
-    in.push_back({xs[i], y});
-  }
-  return in;
-}
-
 // --- comparisons ---
 
 long double value_of(const kepra_guarantee::result& r) { return from_bits(r.se, r.sig); }
@@ -273,12 +128,22 @@ __int128 line_position(long double v) {
   return (b.se & 0x8000) ? -k : k;
 }
 
-// The definition under FTZ or DAZ: from zero, a subnormal, or +-2^-16382
-// toward zero, the step is 2^-16382, and v + d is exact.
+// Under FTZ or DAZ the next value differs from the default state's from
+// zero, a subnormal, or +-2^-16382 toward zero.
 bool flush_changes_step(long double x, long double y) {
   if (std::isnan(x) || std::isnan(y) || x == y) return false;
   if (x == 0 || std::fpclassify(x) == FP_SUBNORMAL) return true;
   return std::fabs(x) == ld_min() && (y > x) == (x < 0);  // toward zero
+}
+
+// There no subnormal survives arithmetic, and the next value is the first
+// after x toward y among zero (+0), the normal numbers and y itself.
+long double flushed_next(long double x, long double y) {
+  const bool up = y > x;
+  const bool toward_zero = x != 0 && (x < 0) == up;
+  const long double first = toward_zero ? 0.0L : (up ? ld_min() : -ld_min());
+  const bool y_first = up ? y < first : y > first;
+  return y_first ? y : first;
 }
 
 }  // namespace
@@ -313,12 +178,11 @@ TEST(Robustness, EveryExportInEveryCallerState) {
           fail("errno " + std::to_string(r.err));
           continue;
         }
-        if (s.flush && is_next(f) && flush_changes_step(in[k].x, in[k].y)) {
-          long double step = in[k].y > in[k].x ? ld_min() : -ld_min();
-          long double want = opaque(in[k].x) + step;
+        if ((s.ftz || s.daz) && is_next(f) && flush_changes_step(in[k].x, in[k].y)) {
+          long double want = flushed_next(in[k].x, in[k].y);
           if (!same_bits(value_of(r), want) || r.err != errno_sentinel)
-            fail("got " + describe(value_of(r)) + ", the step of 2^-16382 gives " + describe(want));
-        } else if (s.flush || is_exact(f)) {
+            fail("got " + describe(value_of(r)) + ", want " + describe(want));
+        } else if ((s.ftz || s.daz) || kepra_guarantee::exact_in_every_state(f.name)) {
           if (!same_result(r, d))
             fail("got " + describe(value_of(r)) + " (" + std::to_string(r.integer) + ", " +
                  errno_name(r.err) + "), the default state " + describe(value_of(d)) + " (" +
@@ -334,13 +198,13 @@ TEST(Robustness, EveryExportInEveryCallerState) {
           }
         }
       }
-      if (!is_exact(f) && !s.flush) {
+      if (!kepra_guarantee::exact_in_every_state(f.name) && !(s.ftz || s.daz)) {
         char buf[64];
         std::snprintf(buf, sizeof buf, " %s %.3Lg", s.name, worst);
         line += buf;
       }
     }
-    if (!is_exact(f)) report.push_back(line);
+    if (!kepra_guarantee::exact_in_every_state(f.name)) report.push_back(line);
   }
   std::printf("Largest distance from the default-state result, in ulps, per state:\n");
   for (const std::string& l : report) std::printf("  %s\n", l.c_str());
@@ -367,8 +231,8 @@ TEST(Robustness, CounterExamplesFromReducedPrecisionAndDirectedRounding) {
       {"53-bit", "lround", 12345678.9L, 0, 12345679, errno_sentinel},
       {"53-bit", "nextafter", 1, 2, 1 + 0x1p-63L, errno_sentinel},
       {"53-bit", "nextafter", 0x1p-16445L, 1, 0x1p-16444L, errno_sentinel},
-      // Used to abort: the shift to (0, 1) rounds z to -1 and then 0, which
-      // indexed the factorial table at -1.  Now Gamma(0) overflows.
+      // The shift to (0, 1) rounds z to -1 and then 0, and Gamma(0)
+      // overflows (the factorial table is never indexed at -1).
       {"53-bit", "tgamma", -0x1.fffffffffffffffcp+0L, 0, ld_inf(), ERANGE},
       {"downward", "trunc", 0x1p-16445L, 0, 0.0L, errno_sentinel},
   };
@@ -408,4 +272,43 @@ TEST(Robustness, CounterExamplesFromReducedPrecisionAndDirectedRounding) {
   long double root = value_of(r);
   EXPECT_EQ(r.err, errno_sentinel);
   EXPECT_LT(std::fabs(root * root * root / z - 1), 1e-5L) << describe(root);
+}
+
+// Under FTZ alone, DAZ alone and both, the next value is the first after x
+// toward y among zero, the normal numbers and y itself, and a zero result
+// is +0: it never crosses zero or passes y.
+TEST(Robustness, NextValuesUnderFlushNeverPassTheDirection) {
+  struct example {
+    long double x, y, want;
+  };
+  const example examples[] = {
+      {0x1p-16445L, 0, 0},                       // onto zero, not beyond it
+      {-0x1p-16445L, 1, 0},                      // +0 from below
+      {-0x1p-16445L, -0.0L, 0},                  // a zero result is +0
+      {0x1p-16400L, 0x1p-16420L, 0x1p-16420L},   // y lies before zero
+      {0x1p-16445L, 1, 0x1p-16382L},             // the smallest normal value
+      {0x1p-16420L, 0x1p-16400L, 0x1p-16400L},   // y lies before it
+      {0x1p-16382L, -0x1p-16420L, 0},            // zero lies before y
+      {0x1p-16382L, 0x1p-16420L, 0x1p-16420L},   // y lies before zero
+      {-0x1p-16382L, 1, 0},
+      {0, 0x1p-16445L, 0x1p-16445L},             // y itself
+      {0, -1, -0x1p-16382L},
+      {0x1p-16382L, 1, 0x1.0000000000000002p-16382L},  // normal steps stay
+  };
+  for (const fp_state* s : {&ftz_only, &daz_only, &states[6]}) {
+    for (const char* name : {"kepra_nextafterl", "kepra_nexttowardl"}) {
+      const export_fn& f = kepra_guarantee::export_at(kepra_guarantee::find_export(name));
+      for (const example& e : examples) {
+        kepra_guarantee::result r;
+        {
+          state_scope scope(*s);
+          r = watched_call(f, s->name, e.x, e.y);
+        }
+        EXPECT_TRUE(same_bits(value_of(r), e.want) && r.err == errno_sentinel)
+            << name << " in state \"" << s->name << "\" at x = " << describe(e.x) << ", y = "
+            << describe(e.y) << ": got " << describe(value_of(r)) << " (" << errno_name(r.err)
+            << "), want " << describe(e.want);
+      }
+    }
+  }
 }

@@ -122,7 +122,7 @@ namespace detail {
 
 template <class R, class T, class Kind>
 inline bool check_overflow(T val, R* result, const char* function, const Kind&) {
-  if (std::fabs(val) > tools::max_value<R>()) {
+  if (std::isgreater(std::fabs(val), tools::max_value<R>())) {
     // The report's +infinity is dropped: the value keeps its own sign.
     (void)detail::raise_overflow_error<R>(function, "Overflow Error", Kind());
     *result = static_cast<R>(val);
@@ -145,7 +145,7 @@ inline bool check_underflow(T val, R* result, const char* function, const Kind&)
 
 template <class R, class T, class Kind>
 inline bool check_denorm(T val, R* result, const char* function, const Kind&) {
-  if (std::fabs(val) < tools::min_value<R>() && val != 0) {
+  if (std::isless(std::fabs(val), tools::min_value<R>()) && val != 0) {
     *result = detail::raise_denorm_error<R>(function, "Denorm Error", static_cast<R>(val),
                                             Kind());
     return true;

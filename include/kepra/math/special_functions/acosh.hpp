@@ -57,7 +57,7 @@ inline T acosh_outer(const T& x, const platform::arg_copy& arg, const acosh_rang
     T l;
     {
       platform::errno_preserver keep(slot);
-      l = platform::log_unguarded(arg);
+      l = platform::log_unguarded_any_binade(arg);
     }
     return l + constants::ln_two<T>();
   }

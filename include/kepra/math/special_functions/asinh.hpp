@@ -76,15 +76,26 @@ inline T asinh_series(const T& x, const platform::arg_copy& arg) {
 // for all of them the compiler would keep in memory from before the
 // branches, and load again at once.
 
-// log's argument is |x| as x's bits with the sign cleared.
+// log's argument is |x| as x's bits with the sign cleared.  Where 4 x^2
+// overflows in the caller's precision and rounding mode, 1/(4x^2) is 0, or
+// rounds away in the sum (the overflow gives LDBL_MAX only rounding downward
+// or toward zero), and the term is left out rather than formed: from
+// |x| = 2^8191 on always, and in [2^8190, 2^8191) where the product,
+// formed 2^16 lower with the same rounding, reaches 2^16368.
 template <class T>
 inline T asinh_large(const T& x, const platform::arg_copy& arg, const platform::errno_slot& slot) {
   T lx;
   {
     platform::errno_preserver keep(slot);
-    lx = platform::log_unguarded(arg);
+    lx = platform::log_unguarded_any_binade(arg);
   }
   const T l = lx + constants::ln_two<T>();
+  const unsigned e = arg.biased_exponent();
+  if (__builtin_expect(e >= 0x5ffd, 0)) {
+    if (e > 0x5ffd) return l;
+    const T a = std::fabs(platform::load_here(x));
+    if (a * (a * 0x1p-14L) == 0x1p16368L) return l;
+  }
   const T a = std::fabs(platform::load_here(x));
   T m = 4 * a;
   m = a * m;

@@ -92,13 +92,13 @@ inline T expm1_rational(const T x) {
 template <class T, class Policy>
 T expm1_imp(T x, const std::integral_constant<int, 64>&, const Policy& pol) {
   T a = std::fabs(x);
-  if (a > 0.5L) {
+  if (std::isgreater(a, 0.5L)) {
     if (a < tools::log_max_value<T>()) return platform::exp(x) - 1;
     if (x > 0)
       return policies::raise_overflow_error<T>("kepra::math::expm1<%1%>(%1%)", nullptr, pol);
     return -1;
   }
-  if (a < tools::epsilon<T>()) return x;
+  if (std::isless(a, tools::epsilon<T>())) return x;
   return expm1_rational(x);
 }
 

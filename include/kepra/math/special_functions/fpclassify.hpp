@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Classification of long double values.  These use the processor's own
-// comparisons and classification; no bit access and no errno.
+// quiet comparisons and classification: no bit access, no errno, and no
+// flag raised by a quiet NaN.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_FPCLASSIFY_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_FPCLASSIFY_HPP
 
@@ -20,18 +21,19 @@ inline bool isnan_impl(T x) {
 
 template <class T>
 inline bool isinf_impl(T x) {
-  return std::fabs(x) >= std::numeric_limits<T>::infinity();
+  return std::isgreaterequal(std::fabs(x), std::numeric_limits<T>::infinity());
 }
 
 template <class T>
 inline bool isfinite_impl(T x) {
-  return x == x && std::fabs(x) < std::numeric_limits<T>::infinity();
+  return x == x && std::isless(std::fabs(x), std::numeric_limits<T>::infinity());
 }
 
 template <class T>
 inline bool isnormal_impl(T x) {
   T a = std::fabs(x);
-  return x == x && a < std::numeric_limits<T>::infinity() && a >= std::numeric_limits<T>::min();
+  return x == x && std::isless(a, std::numeric_limits<T>::infinity()) &&
+         std::isgreaterequal(a, std::numeric_limits<T>::min());
 }
 
 template <class T>

@@ -101,7 +101,9 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
   const platform::errno_slot slot;
   T result = 1;
 
-  if (z <= 0) {
+  // The comparisons that a NaN reaches are the quiet ones: it fails each
+  // and comes out of the Lanczos branch unreported.
+  if (std::islessequal(z, 0)) {
     if (platform::floor(z) == z)
       return policies::raise_pole_error<T>(
           function, "Evaluation of tgamma at a negative integer %1%.", z, pol);
@@ -136,12 +138,12 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
     }
   }
 
-  if ((platform::floor(z) == z) && (z >= 1) && (z < 170)) {
+  if ((platform::floor(z) == z) && std::isgreaterequal(z, 1) && std::isless(z, 170)) {
     // Positive integers 1 to 169: (z - 1)!, exact as stored.  A z that the
     // shift above rounded to zero (possible only in a reduced x87
     // precision) goes on to the small-argument branch and its overflow.
     result = unchecked_factorial<T>(static_cast<unsigned>(itrunc(z, pol) - 1)) * result;
-  } else if (z < tools::root_epsilon<T>()) {
+  } else if (std::isless(z, tools::root_epsilon<T>())) {
     // Below 1/max_value (= 2^-16384) Gamma is beyond the largest value.  At
     // 2^-16384 itself 1/z overflows too, and the result check reports it.
     if (z < 1 / tools::max_value<T>())
@@ -161,7 +163,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
       const platform::staged power(z - constants::half<T>());
       result = Lanczos::lanczos_sum(z) * result;
       T lw = platform::log_unguarded(w);
-      if (z * lw > tools::log_max_value<T>()) {
+      if (std::isgreater(z * lw, tools::log_max_value<T>())) {
         // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as h * h
         // and divide by e^(z + g - 0.5) between the two factors.
         if ((lw * z) / 2 > tools::log_max_value<T>()) {
@@ -192,7 +194,9 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
   T result = 0;
   int sresult = 1;
 
-  if (z <= -tools::root_epsilon<T>()) {
+  // As in gamma_imp, a NaN meets only quiet comparisons on its way to the
+  // last branch.
+  if (std::islessequal(z, -tools::root_epsilon<T>())) {
     // Reflection; -inf is among the poles.
     if (platform::floor(z) == z)
       return policies::raise_pole_error<T>(
@@ -204,7 +208,7 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
     else
       sresult = -sresult;
     result = (platform::log(constants::pi<T>()) - lgamma_imp(z, pol, l)) - platform::log(t);
-  } else if (z < tools::root_epsilon<T>()) {
+  } else if (std::isless(z, tools::root_epsilon<T>())) {
     if (0 == z)
       return policies::raise_pole_error<T>(function, "Evaluation of lgamma at %1%.", z, pol);
     // 1/max_value rounds to 2^-16384 exactly, whose reciprocal overflows:
@@ -214,11 +218,11 @@ T lgamma_imp(T z, const Policy& pol, const Lanczos& l, int* sign = nullptr) {
     else
       result = platform::log(std::fabs(1 / z - constants::euler<T>()));
     if (z < 0) sresult = -1;
-  } else if (z < 15) {
+  } else if (std::isless(z, 15)) {
     using tag_type = std::integral_constant<int, tools::digits<T>()>;
     result = lgamma_small_imp(z, T(z + (-1)), T(z + (-2)), platform::arg_copy::of_value(z), slot,
                               tag_type(), pol, l);
-  } else if (z < 100) {
+  } else if (std::isless(z, 100)) {
     // Gamma is finite and positive here.
     result = platform::log(gamma_imp(z, pol, l));
   } else {

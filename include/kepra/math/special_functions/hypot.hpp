@@ -32,13 +32,13 @@ T hypot_imp(T x, T y, const Policy& pol) {
 
   // The larger first, as two selects; the compiler makes them one
   // exchange of the two x87 registers behind a branch.
-  const bool swap = y > x;
+  const bool swap = std::isgreater(y, x);
   const T hi = swap ? y : x;
   const T lo = swap ? x : y;
   x = hi;
   y = lo;
-  // A NaN fails this test and comes out of the formula below.
-  if (y <= x * tools::epsilon<T>()) return x;
+  // A NaN fails this test, quietly, and comes out of the formula below.
+  if (std::islessequal(y, x * tools::epsilon<T>())) return x;
 
   T t = y / x;
   T h = x * platform::sqrt(t * t + 1);

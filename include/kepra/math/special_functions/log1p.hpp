@@ -17,8 +17,8 @@ namespace math {
 template <class Policy>
 inline long double log1p(long double x, const Policy& pol) {
   static const char* const function = "log1p<%1%>(%1%)";
-  // Ordered comparisons: a NaN passes both and reaches log1pl.
-  if (x < -1)
+  // A NaN fails both tests, quietly, and reaches log1pl.
+  if (std::isless(x, -1))
     return policies::raise_domain_error(function, "log1p(x) requires x > -1, but got x = %1%.",
                                         x, pol);
   if (x == -1) return -policies::raise_overflow_error<long double>(function, nullptr, pol);
@@ -34,7 +34,7 @@ inline long double log1p_checked(long double x, const Policy& pol) {
   // With the sign bit clear both comparisons below are false, whatever the
   // encoding.
   if (!arg.sign_bit_set()) return platform::log1p(arg);
-  if (x < -1)
+  if (std::isless(x, -1))
     return policies::raise_domain_error(function, "log1p(x) requires x > -1, but got x = %1%.",
                                         x, pol);
   if (x == -1) return -policies::raise_overflow_error<long double>(function, nullptr, pol);

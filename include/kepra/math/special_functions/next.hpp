@@ -9,11 +9,15 @@
 // mode, and a step onto zero gives +0.  This is the definition's v + d, with
 // d = 2^(e - 64) for v = m 2^e, 0.5 <= |m| < 1 (one binade lower toward
 // zero from an exact power of two; the lowest binades scaled by 2^128 and
-// back), which only 64-bit precision computes exactly.  Zero and the
-// subnormals step by the smallest positive value, and that is 2^-16382
-// instead of 2^-16445 while the calling thread's MXCSR flushes subnormals
-// (FTZ or DAZ): a subnormal v then moves by 2^-16382, and so does
-// +-2^-16382 toward zero (onto +0), as v + d gives them there.
+// back), which only 64-bit precision computes exactly.
+//
+// While the calling thread's MXCSR flushes subnormals (FTZ or DAZ), no
+// subnormal survives arithmetic, and the values after x toward y are zero,
+// the normal numbers and y itself: nextafter gives the first of them.  From
+// zero or a subnormal that is the smallest normal value away from zero and
+// +0 toward it, or y where y lies before them; from +-2^-16382 toward zero
+// it is +0, or y.  A step of 2^-16382, the smallest value that survives,
+// would instead cross zero from a subnormal and pass y.
 //
 // Errors: stepping from a NaN, or away from the finite range at an infinity,
 // is a domain error; stepping past the largest finite value is an overflow.
@@ -134,26 +138,19 @@ inline long double from_key(magnitude_key k, bool negative) {
 
 // A finite, non-zero v one value further from zero (away) or nearer to it;
 // not the largest finite value stepped away.  Onto zero the result is +0.
-// While MXCSR flushes, the step of a subnormal v, and of +-2^-16382 toward
-// zero, is 2^-16382 (key 2^63), which may cross zero.  (A pseudo-denormal
-// is no subnormal here: its step 2^(e - 64) does not underflow.)
+// While MXCSR flushes, a subnormal v, and +-2^-16382 toward zero, go to
+// the nearest value that survives: +-2^-16382 away from zero, +0 toward it.
+// (A pseudo-denormal is no subnormal here: its step 2^(e - 64) does not
+// underflow.)
 template <class T>
 inline T step_magnitude(const platform::detail::fields& f, bool away) {
   magnitude_key k = key_of(f);
-  bool negative = platform::detail::sign_bit(f);
+  const bool negative = platform::detail::sign_bit(f);
   if ((platform::detail::is_subnormal_encoding(f) || (k == min_key && !away)) &&
-      flushes_subnormals()) {
-    if (away) {
-      k += min_key;
-    } else if (k >= min_key) {
-      k -= min_key;
-    } else {
-      k = min_key - k;
-      negative = !negative;
-    }
-  } else {
+      flushes_subnormals())
+    k = away ? min_key : 0;
+  else
     k = away ? k + 1 : k - 1;
-  }
   if (k == 0) return T(0);
   return from_key(k, negative);
 }
@@ -259,7 +256,9 @@ inline T float_prior(const T& val, const Policy& pol) {
 }
 
 // x itself when x == y, so (-0, +0) gives -0.  A NaN x fails the first two
-// tests and is reported by float_prior.
+// tests and is reported by float_prior.  The neighbour never passes y: only
+// while MXCSR flushes can y lie strictly between x and it, and then y is
+// the first value after x.
 template <class T, class Policy>
 inline T nextafter(const T& val, const T& direction, const Policy& pol) {
   static const char* const function = "nextafter<%1%>(%1%, %1%)";
@@ -279,9 +278,13 @@ inline T nextafter(const T& val, const T& direction, const Policy& pol) {
   if (detail::steps_among_normals(f))
     return detail::step_among_normals(f, (val < direction) != platform::detail::sign_bit(f),
                                       val == direction);
-  if (val < direction) return kepra::math::float_next(val, pol);
+  if (val < direction) {
+    const T r = kepra::math::float_next(val, pol);
+    return std::isless(direction, r) ? direction : r;
+  }
   if (val == direction) return val;
-  return kepra::math::float_prior(val, pol);
+  const T r = kepra::math::float_prior(val, pol);
+  return std::isgreater(direction, r) ? direction : r;
 }
 
 }  // namespace math

@@ -18,6 +18,7 @@
 #define KEPRA_MATH_TOOLS_PLATFORM_HPP
 
 #include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -201,6 +202,21 @@ inline long double log1p(const arg_copy& x) {
 // For a caller whose own errno_preserver spans several calls.
 inline long double log1p_unguarded(const arg_copy& x) { return ::log1pl(*x.address()); }
 inline long double log_unguarded(const arg_copy& x) { return ::logl(*x.address()); }
+// The platform's logl rounds its argument to the caller's precision on the
+// way in.  In a reduced precision, rounding to nearest or upward, an
+// argument in the top binade can round past LDBL_MAX and raise FE_OVERFLOW,
+// though its logarithm is finite and comes out the same.  For the
+// arguments of that binade the call runs with the exceptions held, and the
+// flags it raised but that one are raised again after.
+inline long double log_unguarded_any_binade(const arg_copy& x) {
+  if (__builtin_expect(x.biased_exponent() != 0x7ffe, 1)) return ::logl(*x.address());
+  std::fenv_t env;
+  std::feholdexcept(&env);
+  long double r = ::logl(*x.address());
+  std::feclearexcept(FE_OVERFLOW);
+  std::feupdateenv(&env);
+  return r;
+}
 // A computed argument of a platform call, stored well before the call.
 // Passed the ordinary way, a computed value is stored with fstpt just
 // before the call and loaded by the callee at once; the processor cannot

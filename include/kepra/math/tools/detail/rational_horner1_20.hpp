@@ -6,6 +6,7 @@
 #ifndef KEPRA_MATH_TOOLS_DETAIL_RATIONAL_HORNER1_20_HPP
 #define KEPRA_MATH_TOOLS_DETAIL_RATIONAL_HORNER1_20_HPP
 
+#include <cmath>
 #include <type_traits>
 
 namespace kepra {
@@ -16,7 +17,9 @@ namespace detail {
 template <class T, class U, class V>
 inline V evaluate_rational_c_imp(const T* a, const U* b, const V& x,
                                  const std::integral_constant<int, 17>*) {
-  if (x <= 1) {
+  // Quiet, so that a NaN takes the second form without raising FE_INVALID.
+  using std::islessequal;
+  if (islessequal(x, V(1))) {
     V n = static_cast<V>(a[16]);
     V d = static_cast<V>(b[16]);
     for (int k = 15; k >= 0; --k) {
