@@ -7,13 +7,19 @@
 # are default-visible: the shared object shows nothing else, and the archive
 # adds nothing to the exports of a shared object it is linked into.  The
 # archive is position-independent for the same reason.
+# The C++ runtime libraries that the C++ compiler links implicitly
+# (libstdc++, or libc++ and libc++abi), without the C runtime around them.
+set(KEPRA_MATH_CXX_RUNTIME ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
+list(FILTER KEPRA_MATH_CXX_RUNTIME INCLUDE REGEX "^(stdc\\+\\+|c\\+\\+|c\\+\\+abi)$")
+list(REMOVE_DUPLICATES KEPRA_MATH_CXX_RUNTIME)
+
 function(kepra_math_add_library name type)
   add_library(${name} ${type} ${KEPRA_MATH_SOURCES})
   target_include_directories(${name}
     PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
            $<BUILD_INTERFACE:${KEPRA_MATH_GENERATED_INCLUDE}>
            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-    PRIVATE ${PROJECT_SOURCE_DIR}/libs/math/src/tr1)
+    PRIVATE ${PROJECT_SOURCE_DIR}/libs/math/include ${PROJECT_SOURCE_DIR}/libs/math/src/tr1)
   target_compile_options(${name} PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
@@ -30,7 +36,12 @@ function(kepra_math_add_library name type)
     # libkepra_math_c99l.a, also when built beside the shared library.
     set_target_properties(${name} PROPERTIES OUTPUT_NAME kepra_math_c99l)
   endif()
-  # For the archive this becomes a link dependency of its users, as the
-  # C++ runtime does through the link language.
+  # For the archive these become link-only dependencies of its users.  The
+  # C++ runtime is named as well as implied by the link language: a program
+  # linked by the C compiler driver (a C-only project, pkg-config and cc)
+  # gets it from nowhere else.
   target_link_libraries(${name} PRIVATE m)
+  if(type STREQUAL "STATIC")
+    target_link_libraries(${name} PRIVATE ${KEPRA_MATH_CXX_RUNTIME})
+  endif()
 endfunction()

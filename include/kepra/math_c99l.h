@@ -7,11 +7,20 @@
  * touches it except to report an error of its own.  All functions are
  * thread-safe and allocate nothing.
  *
- * Valid C99 and C++.  C++ callers also get the six classification templates
- * in kepra::math::tr1, for float, double and long double.
+ * Needs C99 or C++11, or a later revision of either; below them it stops
+ * with #error.  C++ callers also get the six classification templates in
+ * kepra::math::tr1, for float, double and long double.  The C++ part keeps
+ * C++ linkage of its own, so the header may also be included inside
+ * extern "C" { }.
  */
 #ifndef KEPRA_MATH_C99L_H
 #define KEPRA_MATH_C99L_H
+
+#if defined(__cplusplus) && __cplusplus < 201103L
+#error "kepra/math_c99l.h needs C++11 or later (e.g. -std=c++11)"
+#elif !defined(__cplusplus) && (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#error "kepra/math_c99l.h needs C99 or later (e.g. -std=c99)"
+#else
 
 /* KEPRA_MATH_C99L_VERSION_MAJOR, _MINOR and _PATCH */
 #include <kepra/math_c99l_version.h>
@@ -64,6 +73,8 @@ long double kepra_truncl(long double x);
 #ifdef __cplusplus
 } /* extern "C" */
 
+extern "C++" {
+
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -79,7 +90,8 @@ namespace tr1 {
 /* Classification; none touches errno.  Defined here for every floating
    type; for long double the library's exported specializations (declared
    below) take their place, so a long double call is a call into the
-   library. */
+   library.  The definitions use the quiet tests of <cmath>, so a quiet NaN
+   raises no floating-point exception. */
 
 /* sign bit set (also -0, -inf, negative NaN) */
 template <class T>
@@ -97,26 +109,25 @@ int fpclassify(T x) {
 template <class T>
 bool isfinite(T x) {
   KEPRA_MATH_C99L_FLOATING(T);
-  return x == x && std::fabs(x) < std::numeric_limits<T>::infinity();
+  return std::isfinite(x);
 }
 /* +-infinity */
 template <class T>
 bool isinf(T x) {
   KEPRA_MATH_C99L_FLOATING(T);
-  return std::fabs(x) >= std::numeric_limits<T>::infinity();
+  return std::isinf(x);
 }
-/* any NaN: unordered with itself */
+/* any NaN */
 template <class T>
 bool isnan(T x) {
   KEPRA_MATH_C99L_FLOATING(T);
-  return !(x == x);
+  return std::isnan(x);
 }
 /* finite, non-zero, not subnormal */
 template <class T>
 bool isnormal(T x) {
   KEPRA_MATH_C99L_FLOATING(T);
-  T a = std::fabs(x);
-  return x == x && a < std::numeric_limits<T>::infinity() && a >= std::numeric_limits<T>::min();
+  return std::isnormal(x);
 }
 
 /* The same results, from the encoding's fields. */
@@ -138,6 +149,9 @@ bool isnormal<long double>(long double x);
 }  // namespace tr1
 }  // namespace math
 }  // namespace kepra
-#endif
 
+} /* extern "C++" */
+#endif /* __cplusplus */
+
+#endif /* language level */
 #endif /* KEPRA_MATH_C99L_H */
