@@ -122,7 +122,10 @@ namespace detail {
 
 template <class R, class T, class Kind>
 inline bool check_overflow(T val, R* result, const char* function, const Kind&) {
-  if (std::isgreater(std::fabs(val), tools::max_value<R>())) {
+  // Beyond max_value lies only the infinity: asked by an equality, which a
+  // quiet NaN fails without raising FE_INVALID.
+  static_assert(std::is_same<R, T>::value, "the result check does not narrow");
+  if (std::fabs(val) == std::numeric_limits<R>::infinity()) {
     // The report's +infinity is dropped: the value keeps its own sign.
     (void)detail::raise_overflow_error<R>(function, "Overflow Error", Kind());
     *result = static_cast<R>(val);
