@@ -26,8 +26,16 @@ if [ -z "${KEPRA_MATH_BUILD_DIR:-}" ]; then
   export PKG_CONFIG_PATH=$pc_dir${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}
 fi
 "$python" -m venv --system-site-packages --clear "$venv"
-"$venv/bin/python" -m pip install --quiet --no-index --no-build-isolation ./python
+mkdir -p "$work"
+# The build's own lines say which library it linked, from where; the rest
+# of pip's verbose output only when it fails.
+if ! "$venv/bin/python" -m pip install -v --no-index --no-build-isolation ./python \
+    >"$work/pip-install.log" 2>&1; then
+  cat "$work/pip-install.log" >&2
+  exit 1
+fi
+grep '^ *kepra_math: ' "$work/pip-install.log" | sed 's/^ *//' | awk '!seen[$0]++'
 [ "${KEPRA_MATH_PY_NO_TESTS:-0}" = 1 ] && exit 0
-# From outside the source tree, so that the installed package is the one imported.
+# From outside the source tree, as a user would.
 cd "$work"
 exec "$venv/bin/python" -m pytest -p no:cacheprovider "$OLDPWD/python/tests"

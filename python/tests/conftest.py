@@ -72,16 +72,32 @@ def value_bytes(a):
 
 
 # NumPy's status bits, as its errstate callback gets them.
-INVALID, OVERFLOW, UNDERFLOW = 8, 2, 4
+DIVIDE, OVERFLOW, UNDERFLOW, INVALID = 1, 2, 4, 8
+KIND_NAMES = {DIVIDE: "divide", OVERFLOW: "overflow", UNDERFLOW: "underflow", INVALID: "invalid"}
+
+# Where an infinite result from a finite argument is an exact pole.
+POLES = {"log1p": lambda x: x == -1, "atanh": lambda x: np.abs(x) == 1}
 
 
-def expected_reports(err, result):
-    """The documented mapping of errno and result to NumPy's status bits."""
+@np.errstate(all="ignore")
+def expected_reports(name, args, result, err):
+    """NumPy's categories from the arguments and the result: a NaN argument
+    is silent; a NaN result otherwise 'invalid'; an infinite result silent
+    from an infinite argument (for nextafter, x alone counts), 'divide' at a
+    pole, 'overflow' otherwise; a zero or subnormal result the library
+    reports with ERANGE 'underflow'."""
+    args = [np.asarray(a, LD) for a in args]
+    result = np.asarray(result, LD)
+    nan_arg = np.logical_or.reduce([np.isnan(a) for a in args])
+    counted = args[:1] if name == "nextafter" else args
+    inf_arg = np.logical_or.reduce([np.isinf(a) for a in counted])
+    pole = POLES[name](args[0]) if name in POLES else np.zeros(result.shape, bool)
+    inf = np.isinf(result)
     tiny = np.abs(result) < np.finfo(LD).smallest_normal
     return np.select(
-        [err == 0, (err == errno.ERANGE) & np.isinf(result),
-         (err == errno.ERANGE) & tiny],
-        [0, OVERFLOW, UNDERFLOW], INVALID)
+        [nan_arg, np.isnan(result), inf & inf_arg, inf & pole, inf,
+         (np.asarray(err) == errno.ERANGE) & tiny],
+        [0, INVALID, 0, DIVIDE, OVERFLOW, UNDERFLOW], 0)
 
 
 class Reports:

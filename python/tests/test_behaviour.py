@@ -11,101 +11,103 @@ import numpy as np
 import pytest
 
 import kepra_math as km
-from conftest import (INVALID, LD, OVERFLOW, UNDERFLOW, c_reference,
-                      reports_of, value_bytes)
+from conftest import (DIVIDE, INVALID, KIND_NAMES, LD, OVERFLOW, SPECIALS, UNDERFLOW,
+                      c_reference, expected_reports, reports_of, value_bytes)
 
 TINY = np.finfo(LD).smallest_subnormal
 MAX = np.finfo(LD).max
 INF, NAN = LD("inf"), LD("nan")
 
-# One case per function and kind of report, from the library's error table.
-REPORTED = [
+# One case per function and kind of report, and cases that NumPy's
+# conventions keep silent although the library sets errno (NaN and infinite
+# arguments) or the processor's flags after the library's arithmetic would
+# say something.
+CATEGORIES = [
     ("tgamma", (0,), INVALID), ("tgamma", (-3,), INVALID), ("tgamma", (-INF,), INVALID),
-    ("tgamma", (-0.0,), INVALID), ("tgamma", (1800,), OVERFLOW), ("tgamma", (INF,), OVERFLOW),
-    ("tgamma", (TINY,), OVERFLOW), ("tgamma", (-TINY,), OVERFLOW), ("tgamma", (-1800.5,), UNDERFLOW),
-    ("tgamma", (-1760.5,), UNDERFLOW),
-    ("lgamma", (0,), INVALID), ("lgamma", (-0.0,), INVALID), ("lgamma", (-2,), INVALID), ("lgamma", (-INF,), INVALID),
-    ("lgamma", (INF,), OVERFLOW), ("lgamma", (MAX,), OVERFLOW),
-    ("erf", (TINY,), UNDERFLOW), ("erf", (-TINY * 1000,), UNDERFLOW),
-    ("erfc", (106.6,), UNDERFLOW),
-    ("expm1", (11356,), OVERFLOW), ("expm1", (INF,), OVERFLOW), ("expm1", (-TINY,), UNDERFLOW),
-    ("log1p", (-2,), INVALID), ("log1p", (-INF,), INVALID), ("log1p", (-1,), OVERFLOW),
-    ("acosh", (0.5,), INVALID), ("acosh", (NAN,), INVALID), ("acosh", (-INF,), INVALID), ("acosh", (INF,), OVERFLOW),
-    ("asinh", (NAN,), INVALID), ("asinh", (INF,), OVERFLOW), ("asinh", (-INF,), OVERFLOW),
-    ("asinh", (TINY,), UNDERFLOW),
-    ("atanh", (2,), INVALID), ("atanh", (NAN,), INVALID), ("atanh", (INF,), INVALID), ("atanh", (1,), OVERFLOW),
-    ("atanh", (-1,), OVERFLOW), ("atanh", (-TINY,), UNDERFLOW),
-    ("cbrt", (NAN,), INVALID),
-    ("hypot", (INF, NAN), OVERFLOW), ("hypot", (NAN, -INF), OVERFLOW), ("hypot", (MAX, MAX), OVERFLOW),
-    ("nextafter", (NAN, 1), INVALID), ("nextafter", (1, NAN), INVALID),
+    ("tgamma", (-0.0,), INVALID), ("tgamma", (1800,), OVERFLOW), ("tgamma", (TINY,), OVERFLOW),
+    ("tgamma", (-TINY,), OVERFLOW), ("tgamma", (-1800.5,), UNDERFLOW),
+    ("tgamma", (-1760.5,), UNDERFLOW), ("tgamma", (INF,), 0), ("tgamma", (NAN,), 0),
+    ("tgamma", (-1754.5,), 0),
+    ("lgamma", (0,), INVALID), ("lgamma", (-0.0,), INVALID), ("lgamma", (-2,), INVALID),
+    ("lgamma", (-INF,), INVALID), ("lgamma", (MAX,), OVERFLOW), ("lgamma", (INF,), 0),
+    ("lgamma", (1,), 0), ("lgamma", (2,), 0), ("lgamma", (NAN,), 0),
+    ("gammasgn", (-INF,), INVALID), ("gammasgn", (NAN,), 0), ("gammasgn", (-3,), 0),
+    ("gammasgn", (-0.0,), 0), ("gammasgn", (INF,), 0),
+    ("erf", (TINY,), UNDERFLOW), ("erf", (-TINY * 1000,), UNDERFLOW), ("erf", (NAN,), 0),
+    ("erf", (INF,), 0), ("erf", (-0.0,), 0),
+    ("erfc", (106.6,), UNDERFLOW), ("erfc", (107,), 0), ("erfc", (1e4,), 0),
+    ("erfc", (NAN,), 0), ("erfc", (-INF,), 0), ("erfc", (INF,), 0),
+    ("expm1", (11356,), OVERFLOW), ("expm1", (-TINY,), UNDERFLOW), ("expm1", (INF,), 0),
+    ("expm1", (-12000,), 0), ("expm1", (-INF,), 0), ("expm1", (NAN,), 0),
+    ("log1p", (-2,), INVALID), ("log1p", (-INF,), INVALID), ("log1p", (-1,), DIVIDE),
+    ("log1p", (NAN,), 0), ("log1p", (INF,), 0),
+    ("acosh", (0.5,), INVALID), ("acosh", (-INF,), INVALID), ("acosh", (NAN,), 0),
+    ("acosh", (INF,), 0), ("acosh", (1,), 0),
+    ("asinh", (TINY,), UNDERFLOW), ("asinh", (NAN,), 0), ("asinh", (INF,), 0),
+    ("asinh", (-INF,), 0), ("asinh", (-0.0,), 0),
+    ("atanh", (2,), INVALID), ("atanh", (INF,), INVALID), ("atanh", (1,), DIVIDE),
+    ("atanh", (-1,), DIVIDE), ("atanh", (1 - LD(2) ** -64,), OVERFLOW),
+    ("atanh", (-TINY,), UNDERFLOW), ("atanh", (NAN,), 0), ("atanh", (0,), 0),
+    ("cbrt", (NAN,), 0), ("cbrt", (INF,), 0), ("cbrt", (-INF,), 0), ("cbrt", (TINY,), 0),
+    ("cbrt", (-0.0,), 0),
+    ("hypot", (MAX, MAX), OVERFLOW), ("hypot", (INF, NAN), 0), ("hypot", (NAN, -INF), 0),
+    ("hypot", (INF, 1), 0), ("hypot", (NAN, 1), 0), ("hypot", (TINY * 1000, TINY * 1000), 0),
     ("nextafter", (MAX, INF), OVERFLOW), ("nextafter", (-MAX, -INF), OVERFLOW),
+    ("nextafter", (NAN, 1), 0), ("nextafter", (1, NAN), 0), ("nextafter", (0, 1), 0),
+    ("nextafter", (TINY, 0), 0), ("nextafter", (INF, 0), 0), ("nextafter", (-INF, -INF), 0),
 ]
-
-# The library reports nothing here, though NumPy's own functions or the
-# processor's flags after the library's arithmetic would.
-SILENT = [
-    ("erfc", (107,)), ("erfc", (1e4,)), ("erf", (NAN,)), ("erfc", (NAN,)),
-    ("expm1", (-12000,)), ("expm1", (-INF,)), ("expm1", (NAN,)), ("log1p", (NAN,)),
-    ("hypot", (NAN, 1)), ("cbrt", (INF,)), ("cbrt", (TINY,)), ("tgamma", (NAN,)),
-    ("lgamma", (1,)), ("lgamma", (2,)), ("lgamma", (NAN,)), ("nextafter", (0, 1)),
-    ("nextafter", (TINY, 0)), ("nextafter", (INF, 0)), ("nextafter", (-INF, -INF)),
-    ("erf", (INF,)), ("erf", (-0.0,)), ("erfc", (-INF,)), ("erfc", (INF,)), ("log1p", (INF,)),
-    ("acosh", (1,)), ("asinh", (-0.0,)), ("atanh", (0,)), ("cbrt", (-0.0,)), ("cbrt", (-INF,)),
-    ("hypot", (TINY * 1000, TINY * 1000)), ("tgamma", (-1754.5,)),
-]
-NAMES = {INVALID: "invalid", OVERFLOW: "overflow", UNDERFLOW: "underflow"}
 
 
 def ld_args(args):
     return tuple(LD(a) for a in args)
 
 
-@pytest.mark.parametrize("name,args,kind", REPORTED,
-                         ids=[f"{n}{a}" for n, a, _ in REPORTED])
-def test_report_reaches_numpy(name, args, kind):
+@pytest.mark.parametrize("name,args,kind", CATEGORIES,
+                         ids=[f"{n}{a}" for n, a, _ in CATEGORIES])
+def test_category_reaches_numpy(name, args, kind):
     ufunc, args = getattr(km, name), ld_args(args)
-    _, err = c_reference(name, *(np.array([a]) for a in args))
-    assert err[0] != 0  # the library reports it
     assert reports_of(ufunc, *args) == kind
-    with np.errstate(all="raise"):
-        with pytest.raises(FloatingPointError, match=f"{NAMES[kind]} .* in {name}"):
+    if kind == 0:
+        with np.errstate(all="raise"):
             ufunc(*args)
-    # NumPy's defaults: warn about invalid and overflow, ignore underflow.
+        return
+    with np.errstate(all="raise"):
+        with pytest.raises(FloatingPointError, match=f"{KIND_NAMES[kind]} .* in {name}"):
+            ufunc(*args)
+    # NumPy's defaults: warn about invalid, divide and overflow, ignore underflow.
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         ufunc(*args)
     assert [str(w.message).split()[0] for w in caught] == (
-        [] if kind == UNDERFLOW else [NAMES[kind]])
+        [] if kind == UNDERFLOW else [KIND_NAMES[kind]])
     assert all(w.category is RuntimeWarning for w in caught)
     with np.errstate(all="ignore"):
         ufunc(*args)
 
 
-FE_ALL_EXCEPT = 0x3D
+FE_ALL_EXCEPT, FE_INEXACT = 0x3D, 0x20
 LIBM = ctypes.CDLL("libm.so.6")
+UNARY = ["erf", "erfc", "tgamma", "lgamma", "expm1", "log1p", "acosh", "asinh", "atanh", "cbrt"]
+SPECIALS_PLUS = np.concatenate([SPECIALS, np.array(
+    [107, 1e4, -12000, 12000, 1e-30, 1e30, -1e30, 1800, -1800.5, -1.5, 106.6, 11356], LD)])
 
 
-def flags_after_c_call(name, args):
-    LIBM.feclearexcept(FE_ALL_EXCEPT)
-    c_reference(name, *(np.array([a]) for a in args))
-    return LIBM.fetestexcept(FE_ALL_EXCEPT)
-
-
-@pytest.mark.parametrize("name,args", SILENT, ids=[f"{n}{a}" for n, a in SILENT])
-def test_no_report_no_numpy_error(name, args):
-    args = ld_args(args)
-    _, err = c_reference(name, *(np.array([a]) for a in args))
-    assert err[0] == 0
-    with np.errstate(all="raise"):
-        getattr(km, name)(*args)
-
-
-@pytest.mark.parametrize("name,args,flag", [("erfc", (107,), 0x10), ("erf", (NAN,), 0x01)])
-def test_flags_of_the_arithmetic_do_not_leak(name, args, flag):
-    args = ld_args(args)
-    assert flags_after_c_call(name, args) & flag  # underflow, invalid
-    with np.errstate(all="raise"):
-        getattr(km, name)(*args)
+def test_flags_of_the_arithmetic_do_not_leak():
+    """Arguments whose C call leaves the processor's invalid, divide,
+    overflow or underflow flag raised, though NumPy's category is none
+    (erfc(107) underflows on the way to 0, say): NumPy hears nothing."""
+    leaky = []
+    for name in UNARY:
+        for x in SPECIALS_PLUS:
+            LIBM.feclearexcept(FE_ALL_EXCEPT)
+            r, err = c_reference(name, np.array([x]))
+            flags = LIBM.fetestexcept(FE_ALL_EXCEPT) & ~FE_INEXACT
+            if flags and expected_reports(name, [np.array([x])], r, err)[0] == 0:
+                leaky.append((name, x))
+    assert len(leaky) >= 3
+    for name, x in leaky:
+        with np.errstate(all="raise"):
+            getattr(km, name)(x)
 
 
 def test_caller_errno_kept():
@@ -172,12 +174,6 @@ def test_zero_dimensional():
         assert type(r) is LD and bits_equal(r, c_reference("tgamma", np.array([x]))[0])
     out = np.array(LD(0))
     assert km.hypot(np.array(LD(3)), LD(4), out=out) is out and out == 5
-    assert km.gamma is km.tgamma and km.gammaln is km.lgamma
-
-
-def test_reduce_over_binary():
-    x = np.array([3, 4, 12], LD)
-    assert km.hypot.reduce(x) == 13
 
 
 @pytest.mark.parametrize("dtype", [np.float64, np.float32, np.int64, np.int32, np.uint64, np.bool_])

@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: MIT
 """Every ufunc against its C function called through ctypes: the same 80 bits
-for each of 10^5 arguments spread over the function's branches, and the
-documented NumPy report for the errno each call sets."""
+for each of 10^5 arguments spread over the function's branches, and for
+each argument NumPy's category, decided from the arguments, the result and,
+for underflow, the errno the call sets."""
 import numpy as np
 import pytest
 
 import kepra_math
-from conftest import (BINARY, LD, c_reference, expected_reports, in_range,
-                      neighbours, reports_of, sample, value_bytes)
+from conftest import (BINARY, KIND_NAMES, LD, c_reference, expected_reports,
+                      in_range, neighbours, reports_of, sample, value_bytes)
 
 ints = np.arange(1, 201, dtype=LD)
 TINY = np.finfo(LD).smallest_subnormal
@@ -106,12 +107,12 @@ def test_bit_for_bit_and_reports(name, seed):
 
     # The arguments the library reports nothing for, together: NumPy hears
     # nothing, whatever flags the arithmetic raised on the way.
-    want = expected_reports(err, expected)
+    want = expected_reports(name, args, expected, err)
     quiet = want == 0
     assert reports_of(ufunc, *(a[quiet] for a in args)) == 0
     # Each reported argument on its own: exactly its kind.
     for i in np.flatnonzero(~quiet):
         assert reports_of(ufunc, *(a[i] for a in args)) == want[i], (
             f"{name}{tuple(a[i] for a in args)}: errno {err[i]}")
-    print(f"{name}: {len(want)} bit-exact; reports: invalid {np.sum(want == 8)}, "
-          f"overflow {np.sum(want == 2)}, underflow {np.sum(want == 4)}")
+    print(f"{name}: {len(want)} bit-exact; reports: " + ", ".join(
+        f"{kind} {np.sum(want == bit)}" for bit, kind in KIND_NAMES.items()))
