@@ -101,12 +101,13 @@ std::string flag_names(int flags) {
 
 TEST(Exceptions, NoExportRaisesAnUnreportedInvalidDivideOrOverflow) {
   sigfpe_catcher catcher;
-  int calls = 0, failures = 0;
+  int calls = 0, failures = 0, inputs = 0;
   for (int i = 0; i < kepra_guarantee::export_count(); ++i) {
     const export_fn& f = kepra_guarantee::export_at(i);
     std::vector<input> in;
     for (const input& a : inputs_of(f, 3000))
       if (kepra_guarantee::is_canonical(a.x) && kepra_guarantee::is_canonical(a.y)) in.push_back(a);
+    inputs += static_cast<int>(in.size());
     std::vector<kepra_guarantee::result> dflt;
     for (const input& a : in) dflt.push_back(kepra_guarantee::call_export(f, a.x, a.y));
     for (const fp_state& s : states) {
@@ -128,8 +129,9 @@ TEST(Exceptions, NoExportRaisesAnUnreportedInvalidDivideOrOverflow) {
       }
     }
   }
-  std::printf("%d calls of %d exports, %d with a flag the rule does not allow\n", calls,
-              kepra_guarantee::export_count(), failures);
+  std::printf("%d exports on %d inputs in %zu states, %d calls; %d with a flag the rule does not "
+              "allow\n",
+              kepra_guarantee::export_count(), inputs, sizeof states / sizeof states[0], calls, failures);
   EXPECT_EQ(failures, 0);
 }
 
