@@ -855,7 +855,8 @@ void usage(const char* argv0) {
                "  --seed S      seed of the samples beyond the tests' own (default 1)\n"
                "  --only NAME   only these functions, by name (erfc,tgamma)\n"
                "  --segment TEXT  only the segments whose form contains TEXT\n"
-               "  --report DIR  write DIR/accuracy.md and the plots, one per function\n",
+               "  --report DIR  write DIR/accuracy.md and the plots, one per function\n"
+               "  --help, -h    show this text\n",
                argv0);
 }
 
