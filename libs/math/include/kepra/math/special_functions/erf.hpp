@@ -53,13 +53,18 @@ __attribute__((noinline)) inline long double split_reduced_precision(long double
   return platform::ldexp(platform::floor(platform::ldexp(m, 32)), e - 32);
 }
 
-// erfc(z) when complement is set, else erf(z); the result is not checked.
-// bits is a copy of z's encoding, of which the split below takes the
-// leading half; slot is where errno lives, asked for on the way in.
-template <class Policy>
-long double erf_imp(long double z, bool complement, const platform::arg_copy& bits,
-                    const platform::errno_slot& slot, const Policy&,
-                    const std::integral_constant<int, 64>&) {
+// What the exported function hands down with z for the calling
+// convention: errno's location, asked for on the way in, and a copy of z's
+// encoding, of which the split of z^2 takes the leading half.
+struct erf_entry {
+  explicit erf_entry(const long double& z) : bits(z) {}
+  platform::errno_slot slot;
+  platform::arg_copy bits;
+};
+
+// [0, 0.5): erf(z) directly.  Below 1e-10 the series beyond its linear term
+// is lost in rounding.
+[[gnu::always_inline]] inline long double erf_below_half(long double z) {
   // 2/sqrt(pi) - 1.125
   static const long double c = KEPRA_MATH_BIG_CONSTANT(0.003379167095512573896158903121545171688);
 
@@ -80,7 +85,16 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
       KEPRA_MATH_BIG_CONSTANT(0.000650511752687851548735),
       KEPRA_MATH_BIG_CONSTANT(0.189532519105655496778e-4),
   };
+  constexpr float Y1 = 1.044948577880859375f;
 
+  if (z == 0) return 0;
+  if (z < 1e-10) return z * 1.125L + z * c;
+  long double t = z * z;
+  return z * (Y1 + tools::evaluate_polynomial(P1, t) / tools::evaluate_polynomial(Q1, t));
+}
+
+// erfc(z) * z * e^(z^2) on [0.5, 1.5), as Y + P(t) / Q(t).
+[[gnu::always_inline]] inline long double erfc_ratio_to_1_5(long double z) {
   // [0.5, 1.5): erfc(z) * z * e^(z^2) - Y in t = z - 0.5.
   static const long double P2[] = {
       KEPRA_MATH_BIG_CONSTANT(-0.0980905922162812031672),
@@ -101,7 +115,13 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
       KEPRA_MATH_BIG_CONSTANT(0.0396649631833002269861),
       KEPRA_MATH_BIG_CONSTANT(0.00279220237309449026796),
   };
+  constexpr float Y2 = 0.405935764312744140625f;
+  long double t = z - 0.5L;
+  return Y2 + tools::evaluate_polynomial(P2, t) / tools::evaluate_polynomial(Q2, t);
+}
 
+// The same on [1.5, 2.5).
+[[gnu::always_inline]] inline long double erfc_ratio_to_2_5(long double z) {
   // [1.5, 2.5): the same in t = z - 1.5.
   static const long double P3[] = {
       KEPRA_MATH_BIG_CONSTANT(-0.024350047620769840217),
@@ -121,7 +141,13 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
       KEPRA_MATH_BIG_CONSTANT(0.0158027197831887485261),
       KEPRA_MATH_BIG_CONSTANT(0.000897871370778031611439),
   };
+  constexpr float Y3 = 0.50672817230224609375f;
+  long double t = z - 1.5L;
+  return Y3 + tools::evaluate_polynomial(P3, t) / tools::evaluate_polynomial(Q3, t);
+}
 
+// The same on [2.5, 4.5).
+[[gnu::always_inline]] inline long double erfc_ratio_to_4_5(long double z) {
   // [2.5, 4.5): the same in t = z - 3.5.
   static const long double P4[] = {
       KEPRA_MATH_BIG_CONSTANT(0.0029527671653097284033),
@@ -141,7 +167,13 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
       KEPRA_MATH_BIG_CONSTANT(0.00221657568292893699158),
       KEPRA_MATH_BIG_CONSTANT(0.804149464190309799804e-4),
   };
+  constexpr float Y4 = 0.5405750274658203125f;
+  long double t = z - 3.5L;
+  return Y4 + tools::evaluate_polynomial(P4, t) / tools::evaluate_polynomial(Q4, t);
+}
 
+// The same on [4.5, L).
+[[gnu::always_inline]] inline long double erfc_ratio_tail(long double z) {
   // [4.5, L): the same in t = 1/z.
   static const long double P5[] = {
       KEPRA_MATH_BIG_CONSTANT(0.00593438793008050214106),
@@ -165,56 +197,24 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
       KEPRA_MATH_BIG_CONSTANT(104.365251479578577989),
       KEPRA_MATH_BIG_CONSTANT(30.8365511891224291717),
   };
-
-  constexpr float Y1 = 1.044948577880859375f;
-  constexpr float Y2 = 0.405935764312744140625f;
-  constexpr float Y3 = 0.50672817230224609375f;
-  constexpr float Y4 = 0.5405750274658203125f;
   constexpr float Y5 = 0.55825519561767578125f;
+  long double t = 1 / z;
+  return Y5 + tools::evaluate_polynomial(P5, t) / tools::evaluate_polynomial(Q5, t);
+}
 
-  // Special cases.  A NaN would fail every comparison below and come out as
-  // 1 or 0; it is returned quiet instead, without a report.  Negative z is
-  // reflected; those results are final.  Zero of either sign is not negative,
-  // so erf(-0) is +0.
-  if (kepra::math::isnan(z)) return z + z;
-  // The reflection is applied after the evaluation at -z, not by calling
-  // back in with -z, so that -z never has to be stored for a call.
-  enum { plain, negated, two_minus, one_plus } reflection = plain;
-  if (z < 0) {
-    if (!complement) {
-      reflection = negated;
-    } else if (z < -0.5f) {
-      reflection = two_minus;
-    } else {
-      reflection = one_plus;
-      complement = false;
-    }
-    z = -z;
-  }
-
-  long double result;
-  if (z < 0.5f) {
-    // erf directly; below 1e-10 the series beyond its linear term is lost
-    // in rounding.
-    if (z == 0) {
-      result = 0;
-    } else if (z < 1e-10) {
-      result = z * 1.125L + z * c;
-    } else {
-      long double t = z * z;
-      result = z * (Y1 + tools::evaluate_polynomial(P1, t) / tools::evaluate_polynomial(Q1, t));
-    }
-  } else if (z < (complement ? 110.0f : 6.4f)) {
-    // erfc, then erf by the final subtraction.
-    complement = !complement;
-    // e^(-z^2) / z.  h keeps the leading 32 bits of z, so h*h, (h+h)*l and
-    // l*l are exact and delta is the part of z^2 that s lost; it enters
-    // through its own exponential instead of being amplified by e^(-s).
-    // z is normal here and has the encoding of bits but for the sign: h is
-    // its top 32 significand bits, taken as an integer and scaled back by
-    // 2^(e - 31), both exact, without rebuilding a value from its fields.
-    // Under a reduced precision, where that product would round, h comes
-    // from frexp, ldexp and floor as before.
+// e^(-z^2) for a normal z >= 0.5, as e^(-s) * e^(-delta): s is z^2 rounded,
+// delta the part of z^2 that s lost.  h keeps the leading 32 bits of z, so
+// h*h, (h+h)*l and l*l are exact; delta enters through its own exponential
+// instead of being amplified by e^(-s).  z has the encoding of bits but for
+// the sign: h is its top 32 significand bits, taken as an integer and scaled
+// back by 2^(e - 31), both exact, without rebuilding a value from its
+// fields.  Under a reduced precision, where that product would round, h
+// comes from frexp, ldexp and floor.
+// Both arguments are staged when the object is made, before the rational is
+// evaluated, which leaves their stores time to retire before the calls.
+class split_exp_minus_square {
+ public:
+  [[gnu::always_inline]] split_exp_minus_square(long double z, const platform::arg_copy& bits) {
     long double h;
     if (platform::full_precision()) {
       const int e = static_cast<int>(bits.biased_exponent()) - 0x3fff;
@@ -226,51 +226,97 @@ long double erf_imp(long double z, bool complement, const platform::arg_copy& bi
     long double l = z - h;
     long double s = z * z;
     long double delta = ((h * h - s) + (h + h) * l) + l * l;
-    // The exponentials' arguments are staged before the rational is
-    // evaluated, which leaves their stores time to retire before the calls.
-    const platform::staged minus_s(-s);
-    const platform::staged minus_delta(-delta);
-    long double r;
-    if (z < 1.5f) {
-      long double t = z - 0.5L;
-      r = Y2 + tools::evaluate_polynomial(P2, t) / tools::evaluate_polynomial(Q2, t);
-    } else if (z < 2.5f) {
-      long double t = z - 1.5L;
-      r = Y3 + tools::evaluate_polynomial(P3, t) / tools::evaluate_polynomial(Q3, t);
-    } else if (z < 4.5f) {
-      long double t = z - 3.5L;
-      r = Y4 + tools::evaluate_polynomial(P4, t) / tools::evaluate_polynomial(Q4, t);
-    } else {
-      long double t = 1 / z;
-      r = Y5 + tools::evaluate_polynomial(P5, t) / tools::evaluate_polynomial(Q5, t);
-    }
+    minus_s_.set(-s);
+    minus_delta_.set(-delta);
+  }
+  // e^(-s) * e^(-delta).  Nothing between the two calls touches errno: one
+  // save serves both.
+  [[gnu::always_inline]] long double value(const platform::errno_slot& slot) const {
     long double exp_s, exp_delta;
     {
-      // Nothing between the two calls touches errno: one save serves both.
       platform::errno_preserver keep(slot);
-      exp_s = platform::exp_unguarded(minus_s);
-      exp_delta = platform::exp_unguarded(minus_delta);
+      exp_s = platform::exp_unguarded(minus_s_);
+      exp_delta = platform::exp_unguarded(minus_delta_);
     }
-    result = r * ((exp_s * exp_delta) / z);
+    return exp_s * exp_delta;
+  }
+
+ private:
+  platform::staged minus_s_;
+  platform::staged minus_delta_;
+};
+
+// [0.5, L): erfc(z) = R(z) * e^(-z^2) / z, with R the rational of z's
+// interval.
+[[gnu::always_inline]] inline long double erfc_above_half(long double z, const erf_entry& entry) {
+  const split_exp_minus_square exp_minus_square(z, entry.bits);
+  long double r;
+  if (z < 1.5f)
+    r = erfc_ratio_to_1_5(z);
+  else if (z < 2.5f)
+    r = erfc_ratio_to_2_5(z);
+  else if (z < 4.5f)
+    r = erfc_ratio_to_4_5(z);
+  else
+    r = erfc_ratio_tail(z);
+  return r * (exp_minus_square.value(entry.slot) / z);
+}
+
+// The reflections for z < 0.  Each is applied to the value at -z, rather
+// than by calling back in with -z, so that -z never has to be stored for a
+// call.
+enum class erf_reflection { plain, negated, two_minus, one_plus };
+
+[[gnu::always_inline]] inline long double reflect(long double result, erf_reflection reflection) {
+  switch (reflection) {
+    case erf_reflection::negated:
+      return -result;
+    case erf_reflection::two_minus:
+      return 2 - result;
+    case erf_reflection::one_plus:
+      return 1 + result;
+    case erf_reflection::plain:
+      break;
+  }
+  return result;
+}
+
+// erfc(z) when complement is set, else erf(z); the result is not checked.
+template <class Policy>
+long double erf_imp(long double z, bool complement, const Policy&,
+                    const std::integral_constant<int, 64>&, const erf_entry& entry) {
+  // A NaN would fail every comparison below and come out as 1 or 0; it is
+  // returned quiet instead, without a report.  Zero of either sign is not
+  // negative, so erf(-0) is +0.
+  if (kepra::math::isnan(z)) return z + z;
+  erf_reflection reflection = erf_reflection::plain;
+  if (z < 0) {
+    if (!complement) {
+      reflection = erf_reflection::negated;
+    } else if (z < -0.5f) {
+      reflection = erf_reflection::two_minus;
+    } else {
+      reflection = erf_reflection::one_plus;
+      complement = false;
+    }
+    z = -z;
+  }
+
+  // erf is approximated below 0.5, erfc above; the other is 1 minus it.
+  long double result;
+  if (z < 0.5f) {
+    result = erf_below_half(z);
+  } else if (z < (complement ? 110.0f : 6.4f)) {
+    complement = !complement;
+    result = erfc_above_half(z, entry);
   } else {
     // erfc(z) is far below the smallest subnormal; erf(z) is within a few
     // ulps of 1.
     complement = !complement;
     result = 0;
   }
-
   if (complement) result = 1 - result;
-  switch (reflection) {
-    case negated:
-      return -result;
-    case two_minus:
-      return 2 - result;
-    case one_plus:
-      return 1 + result;
-    case plain:
-      break;
-  }
-  return result;
+  return reflect(result, reflection);
 }
 
 // Evaluates erf once in the tiny range and once in each interval while the
@@ -303,9 +349,8 @@ inline long double erf_checked(const long double& z, bool complement, const char
   using working_policy = policies::working_policy_t<Policy>;
   using tag_type = std::integral_constant<int, 64>;
   erf_initializer<long double, working_policy, tag_type>::force_instantiate();
-  const platform::errno_slot slot;
-  const platform::arg_copy bits(z);
-  long double r = erf_imp(z, complement, bits, slot, working_policy(), tag_type());
+  const erf_entry entry(z);
+  long double r = erf_imp(z, complement, working_policy(), tag_type(), entry);
   return policies::checked_narrowing_cast<long double, working_policy>(r, function);
 }
 
