@@ -134,7 +134,7 @@ setup(version=version, packages=["kepra_math"], package_dir={"": "src"},
           define_macros=[("KEPRA_MATH_LINKED_LIBRARY", '"' + str(linked) + '"')],
           # npymath (static, shipped with NumPy) sets NumPy's floating-point status.
           library_dirs=[str(NUMPY_LIB)],
-          runtime_library_dirs=[str(library.parent)],
+          runtime_library_dirs=[str(library.parent.resolve())],
           libraries=["npymath", "m"],
           # The very file found above, not whichever the linker's search
           # would come to first.

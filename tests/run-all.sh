@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev binutils clang libclang-rt-14-dev dpkg-dev file abigail-tools groff-base mandoc python3-numpy python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-mpmath gnuplot-nox)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev binutils clang libclang-rt-14-dev dpkg-dev file abigail-tools groff-base mandoc lintian python3-numpy python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-mpmath python3-dask python3-distributed python3-numpydoc gnuplot-nox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
