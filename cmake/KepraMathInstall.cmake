@@ -31,25 +31,53 @@ install(FILES ${PROJECT_BINARY_DIR}/KepraMathC99lConfig.cmake
               ${PROJECT_BINARY_DIR}/KepraMathC99lConfigVersion.cmake
         DESTINATION ${KEPRA_MATH_CMAKE_DIR} COMPONENT dev)
 
-# The .pc file finds the prefix from its own place, so the installed tree
-# may be moved and any --prefix works, relative ones included.  A directory
-# given as an absolute path cannot move with the tree and is written as it
-# stands.
+# The .pc file comes in two forms, and the install step takes the one for
+# the prefix it installs to (the configured one, `cmake --install --prefix`
+# or CPack's):
+# - under /usr, where the Debian packages put it, it names its directories
+#   plainly, so that pkg-config knows them for the system's own and leaves
+#   out their -I and -L;
+# - under any other prefix it finds the prefix from its own place, so the
+#   installed tree may be moved and any --prefix works, relative ones
+#   included.
+# A directory given as an absolute path is written as it stands in both.
+set(KEPRA_PC_LIBS_PRIVATE)
+foreach(lib IN LISTS KEPRA_MATH_CXX_RUNTIME ITEMS m)
+  string(APPEND KEPRA_PC_LIBS_PRIVATE " -l${lib}")
+endforeach()
+string(STRIP "${KEPRA_PC_LIBS_PRIVATE}" KEPRA_PC_LIBS_PRIVATE)
+foreach(form usr relocatable)
+  if(form STREQUAL "usr")
+    set(KEPRA_PC_PREFIX /usr)
+  elseif(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(KEPRA_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  else()
+    file(RELATIVE_PATH kepra_pc_up "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+    string(REGEX REPLACE "/$" "" kepra_pc_up "${kepra_pc_up}")
+    set(KEPRA_PC_PREFIX "\${pcfiledir}/${kepra_pc_up}")
+  endif()
+  foreach(dir LIBDIR INCLUDEDIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+      set(KEPRA_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+    else()
+      set(KEPRA_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+    endif()
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/kepra_math_c99l.pc.in
+                 ${PROJECT_BINARY_DIR}/pkgconfig/${form}/kepra_math_c99l.pc @ONLY)
+endforeach()
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-  set(KEPRA_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
-  set(KEPRA_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+  set(kepra_pc_destination "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 else()
-  file(RELATIVE_PATH kepra_pc_up "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
-  string(REGEX REPLACE "/$" "" kepra_pc_up "${kepra_pc_up}")
-  set(KEPRA_PC_PREFIX "\${pcfiledir}/${kepra_pc_up}")
-  set(KEPRA_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  set(kepra_pc_destination "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 endif()
-if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
-  set(KEPRA_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
-else()
-  set(KEPRA_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
-endif()
-configure_file(${PROJECT_SOURCE_DIR}/cmake/kepra_math_c99l.pc.in
-               ${PROJECT_BINARY_DIR}/kepra_math_c99l.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kepra_math_c99l.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+install(CODE "
+  string(REGEX REPLACE \"(.)/+$\" \"\\\\1\" kepra_pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  if(kepra_pc_prefix STREQUAL \"/usr\")
+    set(kepra_pc_form usr)
+  else()
+    set(kepra_pc_form relocatable)
+  endif()
+  file(INSTALL DESTINATION \"${kepra_pc_destination}\" TYPE FILE
+       FILES \"${PROJECT_BINARY_DIR}/pkgconfig/\${kepra_pc_form}/kepra_math_c99l.pc\")
+  " COMPONENT dev)

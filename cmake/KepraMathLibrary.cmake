@@ -1,4 +1,10 @@
 # SPDX-License-Identifier: MIT
+# The C++ runtime libraries that the C++ compiler links implicitly
+# (libstdc++, or libc++ and libc++abi), without the C runtime around them.
+set(KEPRA_MATH_CXX_RUNTIME ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
+list(FILTER KEPRA_MATH_CXX_RUNTIME INCLUDE REGEX "^(stdc\\+\\+|c\\+\\+|c\\+\\+abi)$")
+list(REMOVE_DUPLICATES KEPRA_MATH_CXX_RUNTIME)
+
 # kepra_math_add_library(NAME SHARED|STATIC): the library's 21 units as one
 # library.  Used for the library itself, its static form and the test-only
 # variants built from the same units.
@@ -7,19 +13,14 @@
 # are default-visible: the shared object shows nothing else, and the archive
 # adds nothing to the exports of a shared object it is linked into.  The
 # archive is position-independent for the same reason.
-# The C++ runtime libraries that the C++ compiler links implicitly
-# (libstdc++, or libc++ and libc++abi), without the C runtime around them.
-set(KEPRA_MATH_CXX_RUNTIME ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
-list(FILTER KEPRA_MATH_CXX_RUNTIME INCLUDE REGEX "^(stdc\\+\\+|c\\+\\+|c\\+\\+abi)$")
-list(REMOVE_DUPLICATES KEPRA_MATH_CXX_RUNTIME)
-
 function(kepra_math_add_library name type)
   add_library(${name} ${type} ${KEPRA_MATH_SOURCES})
   target_include_directories(${name}
     PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
            $<BUILD_INTERFACE:${KEPRA_MATH_GENERATED_INCLUDE}>
            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-    PRIVATE ${PROJECT_SOURCE_DIR}/libs/math/include ${PROJECT_SOURCE_DIR}/libs/math/src/tr1)
+    PRIVATE ${KEPRA_MATH_PRIVATE_INCLUDES})
+  target_compile_definitions(${name} PRIVATE ${KEPRA_MATH_MACHINE_DEFINITIONS})
   target_compile_options(${name} PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden

@@ -53,6 +53,19 @@ add_test(NAME install.find_package
     -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
     -P ${KEPRA_INSTALL_SOURCES}/run_find_package.cmake)
 
+# A C-only project that links the archive through the CMake package, in the
+# builds that install one.
+if(NOT KEPRA_MATH_SHARED OR KEPRA_MATH_STATIC)
+  add_test(NAME install.find_package_c_static
+    COMMAND ${CMAKE_COMMAND} ${KEPRA_CONSUMER_ARGS}
+      -DCONSUMER=c_static_consumer
+      -DWORK_DIR=${KEPRA_INSTALL_TEST_DIR}/find-package-c-static
+      -DGENERATOR=${CMAKE_GENERATOR}
+      -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+      -P ${KEPRA_INSTALL_SOURCES}/run_find_package.cmake)
+  set_tests_properties(install.find_package_c_static PROPERTIES FIXTURES_REQUIRED kepra_installed)
+endif()
+
 # The .pc file wherever the tree is: installed with a relative prefix, then
 # moved.
 add_test(NAME install.pkg_config_relocated
@@ -64,9 +77,23 @@ add_test(NAME install.pkg_config_relocated
     -DPKG_CONFIG=${KEPRA_PKG_CONFIG}
     -P ${KEPRA_INSTALL_SOURCES}/run_pc_relocation.cmake)
 
-# After install.prefix, which also writes the build tree's install manifest.
-set_tests_properties(install.pkg_config install.find_package install.pkg_config_relocated PROPERTIES
+# The same tree installed under /usr (staged with DESTDIR), where the .pc
+# file names the system's directories plainly and pkg-config leaves them out.
+add_test(NAME install.pkg_config_system_prefix
+  COMMAND ${CMAKE_COMMAND} ${KEPRA_CONSUMER_ARGS}
+    -DBUILD_DIR=${PROJECT_BINARY_DIR}
+    -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+    -DWORK_DIR=${KEPRA_INSTALL_TEST_DIR}/system-prefix
+    -DPKG_CONFIG=${KEPRA_PKG_CONFIG}
+    -P ${KEPRA_INSTALL_SOURCES}/run_pc_system_prefix.cmake)
+
+# After install.prefix; each `cmake --install` of the build tree also writes
+# its install manifest, so they take turns.
+set_tests_properties(install.pkg_config install.find_package install.pkg_config_relocated
+                     install.pkg_config_system_prefix PROPERTIES
   FIXTURES_REQUIRED kepra_installed)
+set_tests_properties(install.prefix install.pkg_config_relocated install.pkg_config_system_prefix
+                     PROPERTIES RESOURCE_LOCK kepra_install_manifest)
 
 # The installed kepra-eval finds the installed library by its run path.
 if(TARGET kepra-eval)
@@ -74,4 +101,40 @@ if(TARGET kepra-eval)
   kepra_eval_case(install.kepra_eval EVAL ${KEPRA_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kepra-eval
     EXIT 0 ARGS tgamma 5 STDOUT "result: +24\n" "errno: +errno untouched\n")
   set_tests_properties(install.kepra_eval PROPERTIES FIXTURES_REQUIRED kepra_installed)
+endif()
+
+# The installed header at each language level, with g++ and clang++ (and
+# their C compilers).  A sanitizer build leaves this to the others: the
+# programs would need its flags, which the other compiler may not take.
+if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  foreach(family gcc clang)
+    if(family STREQUAL "gcc")
+      set(names gcc g++)
+    else()
+      set(names clang clang++)
+    endif()
+    list(GET names 0 c_name)
+    list(GET names 1 cxx_name)
+    find_program(KEPRA_HEADER_${family}_CC ${c_name})
+    find_program(KEPRA_HEADER_${family}_CXX ${cxx_name})
+    if(NOT KEPRA_HEADER_${family}_CC OR NOT KEPRA_HEADER_${family}_CXX)
+      # tests/run-all.sh installs both; elsewhere the test says what it lacks.
+      add_test(NAME install.header_levels.${family}
+               COMMAND sh -c [[echo "skipped: $1 not found"; exit 77]] sh "${c_name} or ${cxx_name}")
+      set_tests_properties(install.header_levels.${family} PROPERTIES SKIP_RETURN_CODE 77)
+      continue()
+    endif()
+    add_test(NAME install.header_levels.${family}
+      COMMAND ${CMAKE_COMMAND}
+        -DCC=${KEPRA_HEADER_${family}_CC}
+        -DCXX=${KEPRA_HEADER_${family}_CXX}
+        -DPREFIX=${KEPRA_INSTALL_PREFIX}
+        -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
+        -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+        -DSHARED=${KEPRA_MATH_SHARED}
+        -DSOURCE_DIR=${KEPRA_INSTALL_SOURCES}
+        -DWORK_DIR=${KEPRA_INSTALL_TEST_DIR}/header-${family}
+        -P ${KEPRA_INSTALL_SOURCES}/run_header_levels.cmake)
+    set_tests_properties(install.header_levels.${family} PROPERTIES FIXTURES_REQUIRED kepra_installed)
+  endforeach()
 endif()

@@ -5,12 +5,17 @@
 # Uses the variables given to the calling script: SOURCE_DIR VERSION
 # PKG_CONFIG SHARED NM CC CXX C_FLAGS CXX_FLAGS LINK_FLAGS (the last three:
 # extra flags of the build, e.g. sanitizers, so the programs match the
-# library they use).
+# library they use).  With KEPRA_PC_SYSROOT set, pkg-config is told that the
+# tree is staged there (PKG_CONFIG_SYSROOT_DIR), as for a DESTDIR install.
 include(${CMAKE_CURRENT_LIST_DIR}/classification_calls.cmake)
 
 function(kepra_pkg_config out pc_dir)
+  set(sysroot)
+  if(DEFINED KEPRA_PC_SYSROOT)
+    set(sysroot "PKG_CONFIG_SYSROOT_DIR=${KEPRA_PC_SYSROOT}")
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${pc_dir}" "PKG_CONFIG_LIBDIR=${pc_dir}"
-                          "${PKG_CONFIG}" ${ARGN} kepra_math_c99l
+                          ${sysroot} "${PKG_CONFIG}" ${ARGN} kepra_math_c99l
                   OUTPUT_VARIABLE text OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pkg-config ${ARGN} kepra_math_c99l failed: ${rc}")
