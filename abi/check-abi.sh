@@ -26,7 +26,7 @@ status=0
 abidiff "$baseline" "$library" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "the ABI of $library differs from $baseline (abidiff status $status)." >&2
-  echo "If the change is intended, see the README (Building: the locked ABI)." >&2
+  echo "If the change is intended, see doc/abi.md." >&2
   exit 1
 fi
 echo "ABI of $library: as in $baseline"

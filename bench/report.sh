@@ -3,8 +3,7 @@
 # Runs the whole benchmark suite once, pinned to one core, and writes
 #   build/bench/results.json  every repetition of every case,
 #   doc/perf/report.md      the tables (ours, floor, platform, ratios) and the machine,
-#   doc/perf/ratios.png     ours/platform (and floor/platform) per export,
-# and puts report.md into the README's performance section.
+#   doc/perf/ratios.png     ours/platform (and floor/platform) per export.
 #
 #   bash bench/report.sh            (core 14, 15 repetitions)
 #   KEPRA_BENCH_CORE=14 KEPRA_BENCH_REPETITIONS=9 bash bench/report.sh
@@ -26,6 +25,6 @@ taskset -c "$core" build/bench/bench/kepra_math_bench \
 build/bench/bench/kepra_math_bench --benchmark_list_tests=true >build/bench/cases.txt
 flags=$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:[A-Z]*=//p' build/bench/CMakeCache.txt)
 python3 bench/report.py build/bench/results.json "$out" --core "$core" --order build/bench/cases.txt \
-  --flags "$flags" --readme README.md
+  --flags "$flags"
 gnuplot "$out/ratios.gp"
-echo "wrote $out/report.md, $out/ratios.png and the README table"
+echo "wrote $out/report.md, $out/and $out/ratios.png"
