@@ -107,31 +107,9 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
     if (platform::floor(z) == z)
       return policies::raise_pole_error<T>(
           function, "Evaluation of tgamma at a negative integer %1%.", z, pol);
-    if (z <= -20) {
-      result = gamma_imp(T(-z), pol, l) * sinpx(z);
-      // An overflowed Gamma(-z) times a sinpx whose argument a reduced
-      // precision rounded to 0 is a NaN; at 64 bits the product is infinite.
-      if ((kepra::math::isnan)(result)) result = std::numeric_limits<T>::infinity();
-      // -pi / result would overflow.  Not met at 64-bit precision: Gamma(-z)
-      // >= 19! and |z sin(pi z)| > 1e-16 at every non-integer z here.  A
-      // reduced precision can round the argument of sin to 0; the zero's
-      // sign is then the sign of z sin(pi z), where sign() would give 0 and
-      // the product a NaN.
-      if ((std::fabs(result) < 1) &&
-          (tools::max_value<T>() * std::fabs(result) < constants::pi<T>()))
-        return (kepra::math::signbit(result) ? T(1) : T(-1)) * policies::raise_overflow_error<T>(
-                                   function, "Result of tgamma is too large to represent.", pol);
-      result = -constants::pi<T>() / result;
-      // An infinite Gamma(-z), or an overflowing product, comes out as 0.
-      if (result == 0)
-        return policies::raise_underflow_error<T>(
-            function, "Result of tgamma is too small to represent.", pol);
-      if ((kepra::math::fpclassify)(result) == FP_SUBNORMAL)
-        return policies::raise_denorm_error<T>(function, "Result of tgamma is denormalized.",
-                                               result, pol);
-      return result;
-    }
-    // At most 20 steps; each z + 1 is exact.
+    if (z <= -20) return gamma_reflection(z, pol, l, function);
+    // Shifted up into (0, 1), Gamma(z) = Gamma(z + 1) / z: at most 20
+    // steps, each z + 1 exact.
     while (z < 0) {
       result /= z;
       z += 1;
@@ -142,49 +120,10 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
     // Positive integers 1 to 169: (z - 1)!, exact as stored.  A z that the
     // shift above rounded to zero (possible only in a reduced x87
     // precision) goes on to the small-argument branch and its overflow.
-    result = unchecked_factorial<T>(static_cast<unsigned>(itrunc(z, pol) - 1)) * result;
-  } else if (std::isless(z, tools::root_epsilon<T>())) {
-    // Below 1/max_value (= 2^-16384) Gamma is beyond the largest value.  At
-    // 2^-16384 itself 1/z overflows too, and the result check reports it.
-    if (z < 1 / tools::max_value<T>())
-      result = policies::raise_overflow_error<T>(function, nullptr, pol);
-    result = (1 / z - constants::euler<T>()) * result;
-  } else {
-    // The Lanczos range, +inf and NaN.  Nothing here touches errno but the
-    // platform calls, so one save, made before any of their arguments is
-    // computed, serves all three; the overflow reports come after it is
-    // restored.
-    // w and the power's exponent are staged before the Lanczos sum, so
-    // their stores have retired by the calls that follow it.
-    bool overflow = false;
-    {
-      platform::errno_preserver keep(slot);
-      const platform::staged w((z + static_cast<T>(Lanczos::g())) - constants::half<T>());
-      const platform::staged power(z - constants::half<T>());
-      result = Lanczos::lanczos_sum(z) * result;
-      T lw = platform::log_unguarded(w);
-      if (std::isgreater(z * lw, tools::log_max_value<T>())) {
-        // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as h * h
-        // and divide by e^(z + g - 0.5) between the two factors.
-        if ((lw * z) / 2 > tools::log_max_value<T>()) {
-          overflow = true;
-        } else {
-          T h = platform::pow_unguarded(w, platform::staged((z / 2) - T(0.25)));
-          result = (h / platform::exp_unguarded(w)) * result;
-          if (result > tools::max_value<T>() / h)
-            overflow = true;
-          else
-            result = h * result;
-        }
-      } else {
-        result = (platform::pow_unguarded(w, power) / platform::exp_unguarded(w)) * result;
-      }
-    }
-    if (overflow)
-      return sign(result) * policies::raise_overflow_error<T>(
-                                function, "Result of tgamma is too large to represent.", pol);
+    return unchecked_factorial<T>(static_cast<unsigned>(itrunc(z, pol) - 1)) * result;
   }
-  return result;
+  if (std::isless(z, tools::root_epsilon<T>())) return gamma_small(z, result, pol, function);
+  return gamma_lanczos<T, Policy, Lanczos>(z, result, slot, pol, function);
 }
 
 template <class T, class Policy, class Lanczos>
