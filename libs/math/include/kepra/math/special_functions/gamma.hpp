@@ -96,6 +96,87 @@ inline T sinpx(T z) {
 }
 
 template <class T, class Policy, class Lanczos>
+T gamma_imp(T z, const Policy& pol, const Lanczos& l);
+
+// z <= -20, not an integer: Gamma(z) = -pi / (Gamma(-z) z sin(pi z)).
+template <class T, class Policy, class Lanczos>
+[[gnu::always_inline]] inline T gamma_reflection(T z, const Policy& pol, const Lanczos& l,
+                                                 const char* function) {
+  T result = gamma_imp(T(-z), pol, l) * sinpx(z);
+  // An overflowed Gamma(-z) times a sinpx whose argument a reduced
+  // precision rounded to 0 is a NaN; at 64 bits the product is infinite.
+  if ((kepra::math::isnan)(result)) result = std::numeric_limits<T>::infinity();
+  // -pi / result would overflow.  Not met at 64-bit precision: Gamma(-z)
+  // >= 19! and |z sin(pi z)| > 1e-16 at every non-integer z here.  A
+  // reduced precision can round the argument of sin to 0; the zero's
+  // sign is then the sign of z sin(pi z), where sign() would give 0 and
+  // the product a NaN.
+  if ((std::fabs(result) < 1) &&
+      (tools::max_value<T>() * std::fabs(result) < constants::pi<T>()))
+    return (kepra::math::signbit(result) ? T(1) : T(-1)) *
+           policies::raise_overflow_error<T>(function,
+                                             "Result of tgamma is too large to represent.", pol);
+  result = -constants::pi<T>() / result;
+  // An infinite Gamma(-z), or an overflowing product, comes out as 0.
+  if (result == 0)
+    return policies::raise_underflow_error<T>(function,
+                                              "Result of tgamma is too small to represent.", pol);
+  if ((kepra::math::fpclassify)(result) == FP_SUBNORMAL)
+    return policies::raise_denorm_error<T>(function, "Result of tgamma is denormalized.", result,
+                                           pol);
+  return result;
+}
+
+// 0 < z < root_epsilon: Gamma(z) = 1/z - euler, times the factor of the
+// shift.  Below 1/max_value (= 2^-16384) Gamma is beyond the largest value.
+// At 2^-16384 itself 1/z overflows too, and the result check reports it.
+template <class T, class Policy>
+[[gnu::always_inline]] inline T gamma_small(T z, T result, const Policy& pol,
+                                            const char* function) {
+  if (z < 1 / tools::max_value<T>()) result = policies::raise_overflow_error<T>(function, nullptr, pol);
+  return (1 / z - constants::euler<T>()) * result;
+}
+
+// The Lanczos range, +inf and NaN: result times the Lanczos sum times
+// (z + g - 0.5)^(z - 0.5) / e^(z + g - 0.5).  Nothing here touches errno
+// but the platform calls, so one save, made before any of their arguments
+// is computed, serves all three; the overflow report comes after it is
+// restored.  w and the power's exponent are staged before the Lanczos sum,
+// so their stores have retired by the calls that follow it.
+template <class T, class Policy, class Lanczos>
+[[gnu::always_inline]] inline T gamma_lanczos(T z, T result, const platform::errno_slot& slot,
+                                              const Policy& pol, const char* function) {
+  bool overflow = false;
+  {
+    platform::errno_preserver keep(slot);
+    const platform::staged w((z + static_cast<T>(Lanczos::g())) - constants::half<T>());
+    const platform::staged power(z - constants::half<T>());
+    result = Lanczos::lanczos_sum(z) * result;
+    T lw = platform::log_unguarded(w);
+    if (std::isgreater(z * lw, tools::log_max_value<T>())) {
+      // (z + g - 0.5)^(z - 0.5) alone would overflow: take it as h * h
+      // and divide by e^(z + g - 0.5) between the two factors.
+      if ((lw * z) / 2 > tools::log_max_value<T>()) {
+        overflow = true;
+      } else {
+        T h = platform::pow_unguarded(w, platform::staged((z / 2) - T(0.25)));
+        result = (h / platform::exp_unguarded(w)) * result;
+        if (result > tools::max_value<T>() / h)
+          overflow = true;
+        else
+          result = h * result;
+      }
+    } else {
+      result = (platform::pow_unguarded(w, power) / platform::exp_unguarded(w)) * result;
+    }
+  }
+  if (overflow)
+    return sign(result) * policies::raise_overflow_error<T>(
+                              function, "Result of tgamma is too large to represent.", pol);
+  return result;
+}
+
+template <class T, class Policy, class Lanczos>
 T gamma_imp(T z, const Policy& pol, const Lanczos& l) {
   static const char* const function = "kepra::math::tgamma<%1%>(%1%)";
   const platform::errno_slot slot;
