@@ -42,14 +42,6 @@ __attribute__((noinline)) T cbrt_frexp(T z, int* e) {
   return platform::frexp(z, e);
 }
 
-// x 2^n by the processor's fscale, exact for a normal result.
-inline long double scale_by_power_of_two(long double x, int n) {
-  const long double k = n;
-  long double r;
-  __asm__("fscale" : "=t"(r) : "0"(x), "u"(k));
-  return r;
-}
-
 // arg is a copy of z's bits.
 template <class T, class Policy>
 T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
@@ -96,9 +88,8 @@ T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
   const int q = e / 3;
   if (std::abs(q) >= 64) {
     // g 2^q is normal (the root of a normal value), so the scaling is
-    // exact: by fscale, which rounds at no precision, where ldexp would
-    // edit the exponent field through memory for |q| > 1022.
-    g = scale_by_power_of_two(g, q);
+    // exact.
+    g = platform::scale_exact(g, q);
   } else if (q > 0) {
     g *= static_cast<T>(1ULL << q);
   } else {

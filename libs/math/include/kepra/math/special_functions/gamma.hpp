@@ -89,7 +89,7 @@ inline T sinpx(T z) {
   } else {
     dist = z - fl;
   }
-  if (!(fl >= 0)) __assert_fail("fl >= 0", __FILE__, __LINE__, "sinpx");
+  if (!(fl >= 0)) platform::assertion_failed("fl >= 0", __FILE__, __LINE__, "sinpx");
   if (dist > 0.5) dist = 1 - dist;
   T result = platform::sin(dist * constants::pi<T>());
   return static_cast<T>(s) * z * result;

@@ -11,7 +11,7 @@
 // zero from an exact power of two; the lowest binades scaled by 2^128 and
 // back), which only 64-bit precision computes exactly.
 //
-// While the calling thread's MXCSR flushes subnormals (FTZ or DAZ), no
+// While the calling thread flushes subnormals (FTZ or DAZ), no
 // subnormal survives arithmetic, and the values after x toward y are zero,
 // the normal numbers and y itself: nextafter gives the first of them.  From
 // zero or a subnormal that is the smallest normal value away from zero and
@@ -25,8 +25,6 @@
 // direction is a domain error too: there is no value to step toward.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_NEXT_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_NEXT_HPP
-
-#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -57,16 +55,12 @@ inline T normalize_value(const T& val) {
   return val;
 }
 
-// MXCSR bit 15 (flush-to-zero) and bit 6 (denormals-are-zero).
-constexpr unsigned int mxcsr_flush_mask = 0x8040;
-
 // The smallest positive value that survives arithmetic in the calling
-// thread.  MXCSR is per thread and may change between calls, so it is read
-// every time.
+// thread, which may change between calls: asked every time.
 template <class T>
 inline T get_smallest_value() {
   static const T denorm_min = std::numeric_limits<T>::denorm_min();  // 2^-16445
-  if (_mm_getcsr() & mxcsr_flush_mask) return tools::min_value<T>();  // 2^-16382
+  if (platform::flushes_subnormals()) return tools::min_value<T>();  // 2^-16382
   return denorm_min;
 }
 
@@ -109,10 +103,6 @@ struct min_shift_initializer {
 template <class T>
 const typename min_shift_initializer<T>::init min_shift_initializer<T>::initializer;
 
-// MXCSR bit 15 (flush-to-zero) or bit 6 (denormals-are-zero) set in the
-// calling thread.
-inline bool flushes_subnormals() { return (_mm_getcsr() & mxcsr_flush_mask) != 0; }
-
 // The position of |v| among the finite values, counting from zero: the
 // significand for exponent field 0 (subnormals; a pseudo-denormal, which the
 // processor reads as 2^-16382 times its significand, lands on the key of
@@ -138,7 +128,7 @@ inline long double from_key(magnitude_key k, bool negative) {
 
 // A finite, non-zero v one value further from zero (away) or nearer to it;
 // not the largest finite value stepped away.  Onto zero the result is +0.
-// While MXCSR flushes, a subnormal v, and +-2^-16382 toward zero, go to
+// While subnormals are flushed, a subnormal v, and +-2^-16382 toward zero, go to
 // the nearest value that survives: +-2^-16382 away from zero, +0 toward it.
 // (A pseudo-denormal is no subnormal here: its step 2^(e - 64) does not
 // underflow.)
@@ -147,7 +137,7 @@ inline T step_magnitude(const platform::detail::fields& f, bool away) {
   magnitude_key k = key_of(f);
   const bool negative = platform::detail::sign_bit(f);
   if ((platform::detail::is_subnormal_encoding(f) || (k == min_key && !away)) &&
-      flushes_subnormals())
+      platform::flushes_subnormals())
     k = away ? min_key : 0;
   else
     k = away ? k + 1 : k - 1;
@@ -257,7 +247,7 @@ inline T float_prior(const T& val, const Policy& pol) {
 
 // x itself when x == y, so (-0, +0) gives -0.  A NaN x fails the first two
 // tests and is reported by float_prior.  The neighbour never passes y: only
-// while MXCSR flushes can y lie strictly between x and it, and then y is
+// while subnormals are flushed can y lie strictly between x and it, and then y is
 // the first value after x.
 template <class T, class Policy>
 inline T nextafter(const T& val, const T& direction, const Policy& pol) {

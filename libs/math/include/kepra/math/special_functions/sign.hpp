@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kepra/math/special_functions/detail/fp_traits.hpp"
+#include "kepra/math/tools/platform.hpp"
 #include "kepra/math/tools/promotion.hpp"
 
 namespace kepra {
@@ -22,11 +23,8 @@ inline int signbit_impl(T x) {
 template <class T>
 inline T changesign_impl(T x) {
   using traits = fp_traits_non_native<T, extended_double_precision>;
-  // The empty asm keeps x one object in memory, so the word is edited there
-  // in place; otherwise the compiler rebuilds it from pieces of the value
-  // and writes the whole value back in several stores, which the reload of
-  // x must wait for.
-  __asm__("" : "+m"(x));
+  // Edited in place, in x's memory.
+  platform::keep_in_memory(x);
   typename traits::bits a;
   traits::get_bits(x, a);
   a ^= traits::sign;
@@ -56,18 +54,7 @@ inline long double copysign(const long double& x, const long double& y) {
   unsigned char top;
   std::memcpy(&top, reinterpret_cast<const unsigned char*>(&y) + 9, 1);
   const unsigned negative = top & 0x80u;
-  long double r = std::fabs(x);
-  // r = negative ? -r : r, as fcmov.
-  __asm__(
-      "fld %%st(0)\n\t"
-      "fchs\n\t"
-      "test %1, %1\n\t"
-      "fcmove %%st(1), %%st\n\t"
-      "fstp %%st(1)"
-      : "+t"(r)
-      : "r"(negative)
-      : "cc");
-  return r;
+  return platform::negated_if(std::fabs(x), negative);
 }
 
 // 0 for either zero, otherwise -1 or +1 by the sign bit (a NaN included).

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The one door to the platform's math library.
+// The library's calls of the platform's math library, and its exact
+// primitives.  What depends on the machine is behind kepra/machine.
 //
 // The platform's long double functions write errno on their own in places
 // (expl on underflow to zero, ldexpl when the result is zero, logl(0)); this
@@ -24,70 +25,11 @@
 #include <cstring>
 #include <limits>
 
+#include "kepra/machine/machine.hpp"
+
 namespace kepra {
 namespace math {
 namespace platform {
-
-// Where errno lives, asked for before any x87 value is live.  The address
-// comes from a call, which the compiler hoists to the first point that
-// dominates its uses; made there while values sit on the x87 stack, it has
-// them stored around it and loaded again at once, which the processor
-// cannot forward.  The barrier keeps the call ahead of the loads that
-// follow it.
-class errno_slot {
- public:
-  errno_slot() : where_(&errno) { __asm__ __volatile__("" : "+r"(where_) : : "memory"); }
-  int* where() const { return where_; }
-
- private:
-  int* where_;
-};
-
-// Restores errno on scope exit.  Also guards the first build of a dynamic
-// function-local static: a thread that waits on the runtime's guard can come
-// back with errno changed by the wait.
-class errno_preserver {
- public:
-  errno_preserver() : where_(&errno), saved_(*where_) {
-    // Nor may the read move below the call it guards.
-    __asm__ __volatile__("" ::: "memory");
-  }
-  explicit errno_preserver(const errno_slot& slot) : where_(slot.where()), saved_(*where_) {
-    __asm__ __volatile__("" ::: "memory");
-  }
-  ~errno_preserver() {
-    // The compiler takes some platform functions (sinl) for ones that never
-    // write errno and would drop the restore as a store of the value already
-    // there; the barrier keeps it.
-    __asm__ __volatile__("" ::: "memory");
-    *where_ = saved_;
-  }
-  errno_preserver(const errno_preserver&) = delete;
-  errno_preserver& operator=(const errno_preserver&) = delete;
-
- private:
-  int* where_;
-  int saved_;
-};
-
-// Whether the x87 precision control is at its 64-bit default.  The
-// shortcuts that form an exact value by an arithmetic step (a 64-bit
-// integer scaled by a power of two) hold only there; under a reduced
-// precision that step rounds, and the original sequence is taken instead.
-inline bool full_precision() {
-  unsigned short cw;
-  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
-  return (cw & 0x300u) == 0x300u;
-}
-
-// The platform's results are part of this library's: a call whose argument
-// the compiler can see must still be made at run time, not folded to a
-// correctly rounded constant that the platform need not give.  The empty asm
-// hides the value (it stays on the x87 stack, at no cost).
-inline long double at_run_time(long double x) {
-  __asm__("" : "+t"(x));
-  return x;
-}
 
 inline long double exp(long double x) {
   errno_preserver keep;
@@ -120,72 +62,6 @@ inline long double log1p(long double x) {
   return ::log1pl(at_run_time(x));
 }
 
-// x loaded onto the x87 stack where this stands.  The loads of one x on
-// several branches the compiler would merge into one ahead of the branches,
-// whose value, live across the calls of some of them, it keeps in memory
-// from there: stored and loaded again at once, which the processor cannot
-// forward.  The asm is volatile, so each load stays on its branch.
-inline long double load_here(const long double& x) {
-  long double r;
-  __asm__ __volatile__("fldt %1" : "=t"(r) : "m"(x));
-  return r;
-}
-
-// A copy of a long double argument made with integer moves, for passing on
-// by address: x never visits the x87 stack, and the callee's 8-byte loads
-// are forwarded from 8-byte stores.  The sign bit is bit 15 of the upper
-// word.
-class arg_copy {
- public:
-  explicit arg_copy(const long double& x) {
-    // Read by asm from x's memory: from a memcpy the compiler would learn
-    // that x is made of these two words and rebuild it from them (partial
-    // stores, then an 80-bit load) where x itself is needed.  For x to be
-    // the caller's argument in place, take it by reference all the way
-    // from the exported function's parameter.
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
-    std::uint32_t se;
-    __asm__("movq %1, %0" : "=r"(lo_) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
-    __asm__("movzwl %1, %0" : "=r"(se) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
-    hi_ = se;
-    store();
-  }
-  // The same from x's value, for an x whose address the caller must not
-  // take: a by-value parameter of a function that is not inlined, which the
-  // compiler would copy to a slot of its own, with an 80-bit store that its
-  // next loads of x wait on.  The two words are read from x's own slot.
-  static arg_copy of_value(long double x) {
-    std::uint64_t lo;
-    std::uint16_t se;
-    std::memcpy(&lo, &x, 8);
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return arg_copy(lo, se);
-  }
-  // -x and |x|, by the sign bit: exact, as negation and fabs are.
-  arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
-  arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }
-  bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
-  // The biased exponent field and the significand with its integer bit.
-  unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
-  std::uint64_t significand() const { return lo_; }
-  // A normal encoding whose biased exponent is in [lo, hi]; the processor
-  // rejects the others (unnormals) as operands, and every comparison with
-  // them is unordered.
-  bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
-    return (lo_ >> 63) != 0 && biased_exponent() - lo <= hi - lo;
-  }
-  const long double* address() const { return &value_; }
-
- private:
-  arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
-  void store() {
-    std::memcpy(&value_, &lo_, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &hi_, 8);
-  }
-  std::uint64_t lo_, hi_;
-  long double value_;
-};
-
 // The same calls on an argument passed on as it came: the platform gets the
 // caller's bytes by two 8-byte moves.  By value the argument would be
 // loaded onto the x87 stack and stored again with fstpt just before the
@@ -217,49 +93,6 @@ inline long double log_unguarded_any_binade(const arg_copy& x) {
   std::feupdateenv(&env);
   return r;
 }
-// A computed argument of a platform call, stored well before the call.
-// Passed the ordinary way, a computed value is stored with fstpt just
-// before the call and loaded by the callee at once; the processor cannot
-// forward an 80-bit store to that load, which then waits until the store
-// has retired, some 40 cycles.  A staged value is stored where it is
-// computed; with other work between, the store has retired by the time of
-// the call, and the value is copied to the argument slot by 8-byte moves,
-// which forward.  The struct of one long double is passed exactly as a
-// long double is (in memory, same size, same alignment), so the platform's
-// functions are declared here under their own symbols with it as argument.
-// The store is an asm, so the compiler cannot see the value: a constant
-// argument is still given to the platform at run time.
-struct staged {
-  struct box {
-    long double value;
-  } arg;
-  explicit staged(long double x) { set(x); }
-  // For an array of arguments, each set before it is used.
-  staged() = default;
-  void set(long double x) { __asm__("fstpt %0" : "=m"(arg.value) : "t"(x) : "st"); }
-  staged(const staged&) = delete;
-  staged& operator=(const staged&) = delete;
-};
-namespace boxed {
-extern "C" long double kepra_platform_boxed_expl(staged::box) __asm__("expl");
-extern "C" long double kepra_platform_boxed_logl(staged::box) __asm__("logl");
-extern "C" long double kepra_platform_boxed_log1pl(staged::box) __asm__("log1pl");
-extern "C" long double kepra_platform_boxed_powl(staged::box, staged::box) __asm__("powl");
-}  // namespace boxed
-// Unguarded, for a caller whose errno_preserver spans the call.
-inline long double exp_unguarded(const staged& x) {
-  return boxed::kepra_platform_boxed_expl(x.arg);
-}
-inline long double log_unguarded(const staged& x) {
-  return boxed::kepra_platform_boxed_logl(x.arg);
-}
-inline long double log1p_unguarded(const staged& x) {
-  return boxed::kepra_platform_boxed_log1pl(x.arg);
-}
-inline long double pow_unguarded(const staged& x, const staged& y) {
-  return boxed::kepra_platform_boxed_powl(x.arg, y.arg);
-}
-
 namespace detail {
 
 // The two fields of the format: the significand (bytes 0-7) and the sign and
@@ -397,19 +230,6 @@ inline long double ldexp(long double x, int e) {
   errno_preserver keep;
   return ::ldexpl(x, e);
 }
-// Correctly rounded square root (the processor's fsqrt); the library only
-// asks for it at non-negative arguments and NaN.  sqrtl is what the
-// compiler makes of a call to it, too: the instruction, and the call only
-// for a NaN result, which alone needs the errno save.
-inline long double sqrt(long double x) {
-  long double r;
-  __asm__("fsqrt" : "=t"(r) : "0"(x));
-  if (__builtin_expect(r != r, 0)) {
-    errno_preserver keep;
-    return ::sqrtl(x);
-  }
-  return r;
-}
 inline int fpclassify(long double x) { return std::fpclassify(x); }
 
 // Exact floor, ceil and trunc, from the bits.  For 1 <= |x| < 2^63 the
@@ -452,16 +272,6 @@ inline long double trunc(long double x) {
     return static_cast<long double>(detail::with_sign(f.sig >> detail::fraction_bits(f), f));
   if (detail::is_nonzero_below_one(f)) return detail::sign_bit(f) ? -0.0L : 0.0L;
   return x;
-}
-
-// An integral value in the range of long long, converted exactly.  fistp
-// rounds by the current rounding mode, which cannot move an integral value;
-// a cast would switch the control word to truncation and back around the
-// store.
-inline long long integral_to_llong(long double r) {
-  long long i;
-  __asm__("fistpll %0" : "=m"(i) : "t"(r) : "st");
-  return i;
 }
 
 }  // namespace platform

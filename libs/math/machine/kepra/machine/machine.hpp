@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The library's one door to the machine.
+//
+// Everything that depends on the x86-64 calling convention, on the choice
+// of x87 instructions, on GNU asm or on the C library's internals is behind
+// the operations declared here, in namespace kepra::math::platform:
+//
+//   errno_slot, errno_preserver  where errno lives, and its restore on
+//                                scope exit around the platform's calls
+//   at_run_time(x)               x, hidden from constant folding
+//   load_here(x)                 x loaded where this stands
+//   arg_copy                     a copy of an argument's bytes, passed on
+//                                by address
+//   staged, *_unguarded(staged)  an argument stored well before the call of
+//                                expl, logl, log1pl or powl
+//   full_precision()             the x87 precision control is at 64 bits
+//   flushes_subnormals()         flush-to-zero or denormals-are-zero is on
+//   sqrt(x)                      the correctly rounded square root
+//   integral_to_llong(r)         an integral value as long long, exactly
+//   scale_exact(x, n)            x 2^n for a normal result, exactly
+//   negated_if(r, negative)      -r where negative is non-zero, else r
+//   keep_in_memory(x)            x kept one object in memory
+//   assertion_failed(...)        the report of a broken invariant
+//   KEPRA_MACHINE_LOG1PL_ENTRY   the body of the log1p export's entry
+//
+// Each has a plain long double meaning, which portable.hpp writes in
+// standard C++; x86_64.hpp gives the same results faster.  The portable
+// form is chosen by KEPRA_MATH_PORTABLE, and is the only one elsewhere.
+#ifndef KEPRA_MACHINE_MACHINE_HPP
+#define KEPRA_MACHINE_MACHINE_HPP
+
+#if defined(KEPRA_MATH_PORTABLE) && KEPRA_MATH_PORTABLE
+#include "kepra/machine/portable.hpp"
+#elif defined(__x86_64__) && defined(__GNUC__)
+#include "kepra/machine/x86_64.hpp"
+#else
+#include "kepra/machine/portable.hpp"
+#endif
+
+#endif

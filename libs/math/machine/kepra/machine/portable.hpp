@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The door's operations in standard C++, for any target whose long double
+// is the 80-bit extended format (significand in bytes 0-7 with its integer
+// bit, sign and biased exponent in bytes 8-9).  Each gives what x86_64.hpp
+// gives, bit for bit and with the same errno, in every rounding mode,
+// precision and flush state: the platform's functions are called the
+// ordinary way, and what plain C++ cannot read is probed or answered in the
+// direction that is exact in every state.
+#ifndef KEPRA_MACHINE_PORTABLE_HPP
+#define KEPRA_MACHINE_PORTABLE_HPP
+
+#include <cerrno>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "long double is the 80-bit extended format");
+
+namespace kepra {
+namespace math {
+namespace platform {
+
+class errno_slot {
+ public:
+  errno_slot() : where_(&errno) {}
+  int* where() const { return where_; }
+
+ private:
+  int* where_;
+};
+
+// Restores errno on scope exit.  The saved value is volatile: the compiler
+// may take a platform function for one that never writes errno and would
+// otherwise drop the restore as a store of the value already there.
+class errno_preserver {
+ public:
+  errno_preserver() : where_(&errno), saved_(*where_) {}
+  explicit errno_preserver(const errno_slot& slot) : where_(slot.where()), saved_(*where_) {}
+  ~errno_preserver() { *where_ = saved_; }
+  errno_preserver(const errno_preserver&) = delete;
+  errno_preserver& operator=(const errno_preserver&) = delete;
+
+ private:
+  int* where_;
+  volatile int saved_;
+};
+
+// The precision control cannot be read here: "no" makes every caller take
+// the sequence that is exact in every precision.
+inline bool full_precision() { return false; }
+
+// Whether arithmetic flushes subnormals (flush-to-zero) or reads them as
+// zero (denormals-are-zero), probed on doubles: the smallest normal double
+// halved is an exact subnormal, and the smallest subnormal times one is
+// itself.  A flush raises underflow and inexact, which the probe takes back.
+inline bool flushes_subnormals() {
+  static volatile double smallest_normal = DBL_MIN;
+  static volatile double smallest_subnormal = std::numeric_limits<double>::denorm_min();
+  std::fexcept_t flags;
+  std::fegetexceptflag(&flags, FE_UNDERFLOW | FE_INEXACT);
+  const double halved = smallest_normal * 0.5;
+  const double same = smallest_subnormal * 1.0;
+  std::fesetexceptflag(&flags, FE_UNDERFLOW | FE_INEXACT);
+  return halved == 0 || same == 0;
+}
+
+// x, through a volatile so that no call on it is folded to a constant.
+inline long double at_run_time(long double x) {
+  volatile long double v = x;
+  return v;
+}
+
+inline long double load_here(const long double& x) { return x; }
+
+template <class T>
+inline void keep_in_memory(T&) {}
+
+// The two words of a long double argument: the significand, and the sign
+// and biased exponent.
+class arg_copy {
+ public:
+  explicit arg_copy(const long double& x) {
+    std::uint16_t se;
+    std::memcpy(&lo_, &x, 8);
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    hi_ = se;
+    store();
+  }
+  static arg_copy of_value(long double x) { return arg_copy(x); }
+  arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
+  arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }
+  bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
+  unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
+  std::uint64_t significand() const { return lo_; }
+  // A normal encoding whose biased exponent is in [lo, hi].
+  bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
+    return (lo_ >> 63) != 0 && biased_exponent() - lo <= hi - lo;
+  }
+  const long double* address() const { return &value_; }
+
+ private:
+  arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
+  void store() {
+    const std::uint16_t se = static_cast<std::uint16_t>(hi_);
+    value_ = 0;
+    std::memcpy(&value_, &lo_, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &se, 2);
+  }
+  std::uint64_t lo_, hi_;
+  long double value_;
+};
+
+// An argument of a platform call, set before the call.
+struct staged {
+  struct box {
+    long double value;
+  } arg;
+  explicit staged(long double x) { set(x); }
+  staged() = default;
+  void set(long double x) { arg.value = x; }
+  staged(const staged&) = delete;
+  staged& operator=(const staged&) = delete;
+};
+// Unguarded, for a caller whose errno_preserver spans the call.
+inline long double exp_unguarded(const staged& x) { return ::expl(at_run_time(x.arg.value)); }
+inline long double log_unguarded(const staged& x) { return ::logl(at_run_time(x.arg.value)); }
+inline long double log1p_unguarded(const staged& x) {
+  return ::log1pl(at_run_time(x.arg.value));
+}
+inline long double pow_unguarded(const staged& x, const staged& y) {
+  return ::powl(at_run_time(x.arg.value), at_run_time(y.arg.value));
+}
+
+// The correctly rounded square root; sqrtl writes errno only for a
+// negative argument, which the library never gives it.
+inline long double sqrt(long double x) {
+  errno_preserver keep;
+  return ::sqrtl(x);
+}
+
+// An integral value in the range of long long: the conversion truncates,
+// which cannot move it, whatever the rounding mode.
+inline long long integral_to_llong(long double r) { return static_cast<long long>(r); }
+
+// x 2^n for a normal result: exact, and no errno then.
+inline long double scale_exact(long double x, int n) { return std::ldexp(x, n); }
+
+// r, or -r where negative is non-zero.  Negation changes only the sign bit.
+inline long double negated_if(long double r, unsigned negative) { return negative ? -r : r; }
+
+[[noreturn]] inline void assertion_failed(const char* expression, const char* file,
+                                          unsigned line, const char* function) {
+  std::fprintf(stderr, "%s:%u: %s: Assertion `%s' failed.\n", file, line, function, expression);
+  std::abort();
+}
+
+}  // namespace platform
+}  // namespace math
+}  // namespace kepra
+
+// The entry of kepra_log1pl: arguments whose sign-and-exponent word is
+// 0xbfff or more, x <= -1 and the negative NaNs, go to CHECKED, all others
+// to the platform's log1pl, which writes errno only for x <= -1.
+#define KEPRA_MACHINE_LOG1PL_ENTRY_ATTRIBUTES
+#define KEPRA_MACHINE_LOG1PL_ENTRY(x, checked)                                        \
+  do {                                                                                \
+    const ::kepra::math::platform::arg_copy kepra_entry_arg(x);                       \
+    if (kepra_entry_arg.sign_bit_set() && kepra_entry_arg.biased_exponent() >= 0x3fffu) \
+      return checked(x);                                                              \
+    return ::log1pl(x);                                                               \
+  } while (0)
+
+#endif

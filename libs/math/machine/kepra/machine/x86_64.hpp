@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: MIT
+// The door's operations for x86-64 (the System V psABI, x87 long double,
+// SSE MXCSR) with GNU asm and glibc.  Each gives what portable.hpp gives,
+// in fewer instructions, or with fewer stores that the processor cannot
+// forward to the loads after them.
+#ifndef KEPRA_MACHINE_X86_64_HPP
+#define KEPRA_MACHINE_X86_64_HPP
+
+#include <sys/cdefs.h>
+#include <xmmintrin.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// glibc's assertion report, as <assert.h> declares it when NDEBUG is not
+// defined.
+extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                              const char* function) __THROW __attribute__((__noreturn__));
+
+namespace kepra {
+namespace math {
+namespace platform {
+
+// Where errno lives, asked for before any x87 value is live.  The address
+// comes from a call, which the compiler hoists to the first point that
+// dominates its uses; made there while values sit on the x87 stack, it has
+// them stored around it and loaded again at once, which the processor
+// cannot forward.  The barrier keeps the call ahead of the loads that
+// follow it.
+class errno_slot {
+ public:
+  errno_slot() : where_(&errno) { __asm__ __volatile__("" : "+r"(where_) : : "memory"); }
+  int* where() const { return where_; }
+
+ private:
+  int* where_;
+};
+
+// Restores errno on scope exit.  Also guards the first build of a dynamic
+// function-local static: a thread that waits on the runtime's guard can come
+// back with errno changed by the wait.
+class errno_preserver {
+ public:
+  errno_preserver() : where_(&errno), saved_(*where_) {
+    // Nor may the read move below the call it guards.
+    __asm__ __volatile__("" ::: "memory");
+  }
+  explicit errno_preserver(const errno_slot& slot) : where_(slot.where()), saved_(*where_) {
+    __asm__ __volatile__("" ::: "memory");
+  }
+  ~errno_preserver() {
+    // The compiler takes some platform functions (sinl) for ones that never
+    // write errno and would drop the restore as a store of the value already
+    // there; the barrier keeps it.
+    __asm__ __volatile__("" ::: "memory");
+    *where_ = saved_;
+  }
+  errno_preserver(const errno_preserver&) = delete;
+  errno_preserver& operator=(const errno_preserver&) = delete;
+
+ private:
+  int* where_;
+  int saved_;
+};
+
+// Whether the x87 precision control is at its 64-bit default.
+inline bool full_precision() {
+  unsigned short cw;
+  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+  return (cw & 0x300u) == 0x300u;
+}
+
+// MXCSR bit 15 (flush-to-zero) or bit 6 (denormals-are-zero) set in the
+// calling thread.  MXCSR is per thread and may change between calls, so it
+// is read every time.
+inline bool flushes_subnormals() { return (_mm_getcsr() & 0x8040u) != 0; }
+
+// The empty asm hides the value from constant folding (it stays on the x87
+// stack, at no cost).
+inline long double at_run_time(long double x) {
+  __asm__("" : "+t"(x));
+  return x;
+}
+
+// x loaded onto the x87 stack where this stands.  The loads of one x on
+// several branches the compiler would merge into one ahead of the branches,
+// whose value, live across the calls of some of them, it keeps in memory
+// from there: stored and loaded again at once, which the processor cannot
+// forward.  The asm is volatile, so each load stays on its branch.
+inline long double load_here(const long double& x) {
+  long double r;
+  __asm__ __volatile__("fldt %1" : "=t"(r) : "m"(x));
+  return r;
+}
+
+// x kept one object in memory, so that an edit of its bytes is made there
+// in place; otherwise the compiler rebuilds it from pieces of the value and
+// writes the whole value back in several stores, which the reload of x must
+// wait for.
+template <class T>
+inline void keep_in_memory(T& x) {
+  __asm__("" : "+m"(x));
+}
+
+// A copy of a long double argument made with integer moves, for passing on
+// by address: x never visits the x87 stack, and the callee's 8-byte loads
+// are forwarded from 8-byte stores.  The sign bit is bit 15 of the upper
+// word.
+class arg_copy {
+ public:
+  explicit arg_copy(const long double& x) {
+    // Read by asm from x's memory: from a memcpy the compiler would learn
+    // that x is made of these two words and rebuild it from them (partial
+    // stores, then an 80-bit load) where x itself is needed.  For x to be
+    // the caller's argument in place, take it by reference all the way
+    // from the exported function's parameter.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
+    std::uint32_t se;
+    __asm__("movq %1, %0" : "=r"(lo_) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
+    __asm__("movzwl %1, %0" : "=r"(se) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
+    hi_ = se;
+    store();
+  }
+  // The same from x's value, for an x whose address the caller must not
+  // take: a by-value parameter of a function that is not inlined, which the
+  // compiler would copy to a slot of its own, with an 80-bit store that its
+  // next loads of x wait on.  The two words are read from x's own slot.
+  static arg_copy of_value(long double x) {
+    std::uint64_t lo;
+    std::uint16_t se;
+    std::memcpy(&lo, &x, 8);
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return arg_copy(lo, se);
+  }
+  // -x and |x|, by the sign bit: exact, as negation and fabs are.
+  arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
+  arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }
+  bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
+  // The biased exponent field and the significand with its integer bit.
+  unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
+  std::uint64_t significand() const { return lo_; }
+  // A normal encoding whose biased exponent is in [lo, hi]; the processor
+  // rejects the others (unnormals) as operands, and every comparison with
+  // them is unordered.
+  bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
+    return (lo_ >> 63) != 0 && biased_exponent() - lo <= hi - lo;
+  }
+  const long double* address() const { return &value_; }
+
+ private:
+  arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
+  void store() {
+    std::memcpy(&value_, &lo_, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &hi_, 8);
+  }
+  std::uint64_t lo_, hi_;
+  long double value_;
+};
+
+// A computed argument of a platform call, stored well before the call.
+// Passed the ordinary way, a computed value is stored with fstpt just
+// before the call and loaded by the callee at once; the processor cannot
+// forward an 80-bit store to that load, which then waits until the store
+// has retired, some 40 cycles.  A staged value is stored where it is
+// computed; with other work between, the store has retired by the time of
+// the call, and the value is copied to the argument slot by 8-byte moves,
+// which forward.  The struct of one long double is passed exactly as a
+// long double is (in memory, same size, same alignment), so the platform's
+// functions are declared here under their own symbols with it as argument.
+// The store is an asm, so the compiler cannot see the value: a constant
+// argument is still given to the platform at run time.
+struct staged {
+  struct box {
+    long double value;
+  } arg;
+  explicit staged(long double x) { set(x); }
+  // For an array of arguments, each set before it is used.
+  staged() = default;
+  void set(long double x) { __asm__("fstpt %0" : "=m"(arg.value) : "t"(x) : "st"); }
+  staged(const staged&) = delete;
+  staged& operator=(const staged&) = delete;
+};
+namespace boxed {
+extern "C" long double kepra_platform_boxed_expl(staged::box) __asm__("expl");
+extern "C" long double kepra_platform_boxed_logl(staged::box) __asm__("logl");
+extern "C" long double kepra_platform_boxed_log1pl(staged::box) __asm__("log1pl");
+extern "C" long double kepra_platform_boxed_powl(staged::box, staged::box) __asm__("powl");
+}  // namespace boxed
+// Unguarded, for a caller whose errno_preserver spans the call.
+inline long double exp_unguarded(const staged& x) {
+  return boxed::kepra_platform_boxed_expl(x.arg);
+}
+inline long double log_unguarded(const staged& x) {
+  return boxed::kepra_platform_boxed_logl(x.arg);
+}
+inline long double log1p_unguarded(const staged& x) {
+  return boxed::kepra_platform_boxed_log1pl(x.arg);
+}
+inline long double pow_unguarded(const staged& x, const staged& y) {
+  return boxed::kepra_platform_boxed_powl(x.arg, y.arg);
+}
+
+// Correctly rounded square root (the processor's fsqrt); the library only
+// asks for it at non-negative arguments and NaN.  sqrtl is what the
+// compiler makes of a call to it, too: the instruction, and the call only
+// for a NaN result, which alone needs the errno save.
+inline long double sqrt(long double x) {
+  long double r;
+  __asm__("fsqrt" : "=t"(r) : "0"(x));
+  if (__builtin_expect(r != r, 0)) {
+    errno_preserver keep;
+    return ::sqrtl(x);
+  }
+  return r;
+}
+
+// An integral value in the range of long long, converted exactly.  fistp
+// rounds by the current rounding mode, which cannot move an integral value;
+// a cast would switch the control word to truncation and back around the
+// store.
+inline long long integral_to_llong(long double r) {
+  long long i;
+  __asm__("fistpll %0" : "=m"(i) : "t"(r) : "st");
+  return i;
+}
+
+// x 2^n by the processor's fscale, exact for a normal result: it rounds at
+// no precision, where ldexp would edit the exponent field through memory
+// for |n| > 1022.
+inline long double scale_exact(long double x, int n) {
+  const long double k = n;
+  long double r;
+  __asm__("fscale" : "=t"(r) : "0"(x), "u"(k));
+  return r;
+}
+
+// r, or -r where negative is non-zero, as fcmov: no branch on a random
+// sign, and nothing stored to be loaded again.  fchs touches only the sign
+// bit, for every encoding.
+inline long double negated_if(long double r, unsigned negative) {
+  __asm__(
+      "fld %%st(0)\n\t"
+      "fchs\n\t"
+      "test %1, %1\n\t"
+      "fcmove %%st(1), %%st\n\t"
+      "fstp %%st(1)"
+      : "+t"(r)
+      : "r"(negative)
+      : "cc");
+  return r;
+}
+
+// A fault of the library, never of the caller: the program stops through
+// the C library's assertion report, kept even when NDEBUG turns assert()
+// off.
+[[noreturn]] inline void assertion_failed(const char* expression, const char* file,
+                                          unsigned line, const char* function) {
+  __assert_fail(expression, file, line, function);
+}
+
+}  // namespace platform
+}  // namespace math
+}  // namespace kepra
+
+// The entry of kepra_log1pl, for a function declared with
+// KEPRA_MACHINE_LOG1PL_ENTRY_ATTRIBUTES: arguments whose sign-and-exponent
+// word (bytes 8-9 of x, at 16(%rsp) on entry) is 0xbfff or more, x <= -1
+// and the negative NaNs, jump to CHECKED, all others straight to the
+// platform's log1pl with x in place.  Read from the caller's store: from C
+// the compilers load x to test it and store it again before the jump, and
+// the platform's load of that store waits for it, 3-5 ns a call.
+#define KEPRA_MACHINE_LOG1PL_ENTRY_ATTRIBUTES __attribute__((naked))
+#define KEPRA_MACHINE_LOG1PL_ENTRY(x, checked) \
+  __asm__(                                     \
+      "movzwl 16(%rsp), %eax\n\t"              \
+      "cmpl $0xbfff, %eax\n\t"                 \
+      "jae " #checked "\n\t"                   \
+      "jmp log1pl@PLT")
+
+#endif
