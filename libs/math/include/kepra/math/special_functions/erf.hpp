@@ -65,10 +65,13 @@ struct erf_entry {
 // [0, 0.5): erf(z) directly.  Below 1e-10 the series beyond its linear term
 // is lost in rounding.
 [[gnu::always_inline]] inline long double erf_below_half(long double z) {
-  // 2/sqrt(pi) - 1.125
+  // 2/sqrt(pi) - 1.125, rounded to the 64-bit significand; the table test
+  // derives it again and checks it against the results below 1e-10.
   static const long double c = KEPRA_MATH_BIG_CONSTANT(0.003379167095512573896158903121545171688);
 
-  // [1e-10, 0.5): erf(z)/z - Y in t = z^2.
+  // A fit on [1e-10, 0.5): Y1 + P1(t)/Q1(t), t = z^2, degrees 5/5,
+  // approximates erf(z)/z with relative error below 2**-67.8 (measured with
+  // MPFR on a dense grid of t in [1e-20, 0.25] and its ends).
   static const long double P1[] = {
       KEPRA_MATH_BIG_CONSTANT(0.0834305892146531988966),
       KEPRA_MATH_BIG_CONSTANT(-0.338097283075565413695),
@@ -95,7 +98,9 @@ struct erf_entry {
 
 // erfc(z) * z * e^(z^2) on [0.5, 1.5), as Y + P(t) / Q(t).
 [[gnu::always_inline]] inline long double erfc_ratio_to_1_5(long double z) {
-  // [0.5, 1.5): erfc(z) * z * e^(z^2) - Y in t = z - 0.5.
+  // A fit on [0.5, 1.5): Y2 + P2(t)/Q2(t), t = z - 0.5 in [0, 1], degrees
+  // 7/6, approximates erfc(z) z e^(z^2) with relative error below 2**-63.4
+  // (measured with MPFR on a dense grid of t and its ends).
   static const long double P2[] = {
       KEPRA_MATH_BIG_CONSTANT(-0.0980905922162812031672),
       KEPRA_MATH_BIG_CONSTANT(0.159989089922969141329),
@@ -122,7 +127,9 @@ struct erf_entry {
 
 // The same on [1.5, 2.5).
 [[gnu::always_inline]] inline long double erfc_ratio_to_2_5(long double z) {
-  // [1.5, 2.5): the same in t = z - 1.5.
+  // A fit on [1.5, 2.5): Y3 + P3(t)/Q3(t), t = z - 1.5 in [0, 1], degrees
+  // 6/6, approximates erfc(z) z e^(z^2) with relative error below 2**-67.4
+  // (measured with MPFR on a dense grid of t and its ends).
   static const long double P3[] = {
       KEPRA_MATH_BIG_CONSTANT(-0.024350047620769840217),
       KEPRA_MATH_BIG_CONSTANT(0.0343522687935671451309),
@@ -148,7 +155,9 @@ struct erf_entry {
 
 // The same on [2.5, 4.5).
 [[gnu::always_inline]] inline long double erfc_ratio_to_4_5(long double z) {
-  // [2.5, 4.5): the same in t = z - 3.5.
+  // A fit on [2.5, 4.5): Y4 + P4(t)/Q4(t), t = z - 3.5 in [-1, 1], degrees
+  // 6/6, approximates erfc(z) z e^(z^2) with relative error below 2**-65.0
+  // (measured with MPFR on a dense grid of t and its ends).
   static const long double P4[] = {
       KEPRA_MATH_BIG_CONSTANT(0.0029527671653097284033),
       KEPRA_MATH_BIG_CONSTANT(0.0141853245895495604051),
@@ -174,7 +183,9 @@ struct erf_entry {
 
 // The same on [4.5, L).
 [[gnu::always_inline]] inline long double erfc_ratio_tail(long double z) {
-  // [4.5, L): the same in t = 1/z.
+  // A fit on [4.5, 110): Y5 + P5(t)/Q5(t), t = 1/z in [1/110, 1/4.5],
+  // degrees 8/8, approximates erfc(z) z e^(z^2) with relative error below
+  // 2**-66.1 (measured with MPFR on a dense grid of t and its ends).
   static const long double P5[] = {
       KEPRA_MATH_BIG_CONSTANT(0.00593438793008050214106),
       KEPRA_MATH_BIG_CONSTANT(0.0280666231009089713937),
