@@ -10,6 +10,10 @@
 #   package's trigger (activate-noawait ldconfig) has dpkg run it.  Any
 #   other maintainer script stops the build: the packages have none.
 cmake_policy(VERSION 3.25)
+# Another generator (cpack -G TGZ) packs the files as installed.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 
 if(NOT CPACK_PACKAGE_FILES)
   message(FATAL_ERROR "deb_finish.cmake: CPack made no packages")

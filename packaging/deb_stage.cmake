@@ -10,6 +10,10 @@
 #   copyright file (packaging/copyright) and changelog.Debian.gz, made from
 #   NEWS.md.
 cmake_policy(VERSION 3.25)
+# Another generator (cpack -G TGZ) packs the files as installed.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 
 foreach(var CPACK_TEMPORARY_DIRECTORY CPACK_COMPONENTS_ALL CPACK_KEPRA_SOURCE_DIR CPACK_KEPRA_STRIP
             CPACK_KEPRA_UPSTREAM_VERSION CPACK_DEBIAN_PACKAGE_RELEASE CPACK_DEBIAN_PACKAGE_SOURCE
