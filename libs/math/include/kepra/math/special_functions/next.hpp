@@ -108,20 +108,32 @@ const typename min_shift_initializer<T>::init min_shift_initializer<T>::initiali
 // processor reads as 2^-16382 times its significand, lands on the key of
 // that value), (field - 1) 2^63 plus the significand above.  The smallest
 // normal value 2^-16382 is key 2^63, right after the largest subnormal.
-using magnitude_key = unsigned __int128;
-constexpr magnitude_key min_key = magnitude_key{1} << 63;
-constexpr magnitude_key max_key = (magnitude_key{0x7FFE} << 63) | 0x7FFFFFFFFFFFFFFFu;
+// A key needs 79 bits: two 64-bit words, high and low.
+struct magnitude_key {
+  std::uint64_t hi, lo;
+  constexpr magnitude_key(std::uint64_t h, std::uint64_t l) : hi(h), lo(l) {}
+  constexpr magnitude_key(std::uint64_t l) : hi(0), lo(l) {}  // a key below 2^64
+  friend constexpr bool operator==(const magnitude_key& a, const magnitude_key& b) {
+    return ((a.hi ^ b.hi) | (a.lo ^ b.lo)) == 0;
+  }
+  // k + 1 and k - 1, the carry or borrow taken into the high word.
+  constexpr magnitude_key next() const { return {hi + (lo + 1 == 0), lo + 1}; }
+  constexpr magnitude_key prior() const { return {hi - (lo == 0), lo - 1}; }
+};
+constexpr magnitude_key min_key{0, std::uint64_t{1} << 63};
+constexpr magnitude_key max_key{0x7FFE >> 1, (std::uint64_t{0x7FFE} << 63) | 0x7FFFFFFFFFFFFFFFu};
 
 inline magnitude_key key_of(const platform::detail::fields& f) {
-  unsigned be = platform::detail::biased_exponent(f);
-  return (static_cast<magnitude_key>(be - (be != 0)) << 63) + f.sig;
+  const std::uint64_t be = platform::detail::biased_exponent(f);
+  const std::uint64_t e = be - (be != 0);
+  const std::uint64_t lo = (e << 63) + f.sig;
+  return {(e >> 1) + (lo < f.sig), lo};
 }
 
 // The value of key k > 0, of the given sign.
-inline long double from_key(magnitude_key k, bool negative) {
-  std::uint64_t be = static_cast<std::uint64_t>(k >> 63);
-  std::uint64_t sig = (static_cast<std::uint64_t>(k) & 0x7FFFFFFFFFFFFFFFu) |
-                      (static_cast<std::uint64_t>(be != 0) << 63);
+inline long double from_key(const magnitude_key& k, bool negative) {
+  std::uint64_t be = (k.hi << 1) | (k.lo >> 63);
+  std::uint64_t sig = (k.lo & 0x7FFFFFFFFFFFFFFFu) | (static_cast<std::uint64_t>(be != 0) << 63);
   return platform::detail::join(sig,
                                 static_cast<std::uint16_t>(be | (negative ? 0x8000u : 0u)));
 }
@@ -140,7 +152,7 @@ inline T step_magnitude(const platform::detail::fields& f, bool away) {
       platform::flushes_subnormals())
     k = away ? min_key : 0;
   else
-    k = away ? k + 1 : k - 1;
+    k = away ? k.next() : k.prior();
   if (k == 0) return T(0);
   return from_key(k, negative);
 }
