@@ -20,8 +20,9 @@ ONE_UP, ONE_DOWN = np.nextafter(LD(1), INF), np.nextafter(LD(1), -INF)
 AGAINST_NUMPY = {
     "asinh": (np.arcsinh, [0.0, -0.0, INF, -INF, NAN, TINY, -TINY, NORMAL, MAX, -MAX]),
     "acosh": (np.arccosh, [1, ONE_UP, ONE_DOWN, 0.5, 0, -0.0, -1, INF, -INF, NAN, MAX]),
-    "atanh": (np.arctanh, [0.0, -0.0, 1, -1, ONE_UP, -ONE_UP, ONE_DOWN, 1 - LD(2) ** -64,
-                           -(1 - LD(2) ** -64), 2, INF, -INF, NAN, TINY, -TINY]),
+    # ONE_DOWN is 1 - 2^-64, where the library's atanh is inf already.
+    "atanh": (np.arctanh, [0.0, -0.0, 1, -1, ONE_UP, -ONE_UP, ONE_DOWN, -ONE_DOWN,
+                           1 - LD(2) ** -63, 2, INF, -INF, NAN, TINY, -TINY]),
     "expm1": (np.expm1, [0.0, -0.0, INF, -INF, NAN, 11355, 11356, LD("11356.6"), 11357,
                          -12000, TINY, -TINY, MAX, -MAX]),
     "log1p": (np.log1p, [0.0, -0.0, -1, -ONE_UP, -ONE_DOWN, -2, INF, -INF, NAN, TINY,
