@@ -14,6 +14,8 @@ namespace kepra {
 namespace math {
 namespace detail {
 
+// Each entry is checked by a test against k! formed exactly with MPFR and
+// rounded once.
 inline constexpr kepra::array<long double, 171> factorials = {{
     0x8000000000000000p-63L,  // 0! = 1
     0x8000000000000000p-63L,  // 1! = 1
