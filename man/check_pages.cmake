@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Checks the built manual pages: each renders without a warning from groff
-# (-ww) and from mandoc -Tlint; each .so link names an existing page whose
+# (-ww: as man runs it, through tbl, for a terminal and for PostScript, and
+# without tbl) and without a message from mandoc -Tlint, style messages
+# included; each .so link names an existing page whose
 # NAME section holds the link's name; the NAME sections of section 3 hold
 # every export of the version map, and only exports.
 # -DPAGES=pages -DLINKS=link pages -DMAN_DIR=dir -DMAP=version map
@@ -26,16 +28,23 @@ function(names_of out page)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
+# groff without tbl, as "groff -man" runs a page that asks for tbl, sees
+# the table source as text: no line of it may be left unadjustable either.
+set(groff_runs "-s,-t,-Tutf8" "-s,-t" "-s")
 foreach(page IN LISTS PAGES LINKS)
-  # Run from the top of the tree, where a .so path such as man3/x.3 resolves.
-  execute_process(COMMAND ${GROFF} -s -t -man -Tutf8 -ww -z ${page}
-                  WORKING_DIRECTORY ${MAN_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
-    list(APPEND problems "groff on ${page}:\n${err}")
-  endif()
+  foreach(run IN LISTS groff_runs)
+    string(REPLACE "," " " shown "${run}")
+    string(REPLACE "," ";" run "${run}")
+    # Run from the top of the tree, where a .so path such as man3/x.3 resolves.
+    execute_process(COMMAND ${GROFF} ${run} -man -ww -z ${page}
+                    WORKING_DIRECTORY ${MAN_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+      list(APPEND problems "groff ${shown} on ${page}:\n${err}")
+    endif()
+  endforeach()
 endforeach()
 foreach(page IN LISTS PAGES)
-  execute_process(COMMAND ${MANDOC} -Tlint -W warning ${page}
+  execute_process(COMMAND ${MANDOC} -Tlint ${page}
                   WORKING_DIRECTORY ${MAN_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                   ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
