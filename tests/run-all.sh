@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev binutils clang libclang-rt-14-dev dpkg-dev file abigail-tools groff-base mandoc lintian python3-numpy python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-mpmath python3-dask python3-distributed python3-numpydoc gnuplot-nox)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev binutils clang libclang-rt-14-dev dpkg-dev file abigail-tools groff-base mandoc lintian python3-numpy python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-mpmath python3-dask python3-distributed python3-numpydoc gnuplot-nox g++-multilib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -54,6 +54,24 @@ for preset in release asan tsan static; do
     ctest --preset "$preset" -j "$jobs"
   fi
 done
+
+part "portable"
+# The portable door must give the default build's bits: its fidelity
+# digests and robustness tests, and the compare tool against the release
+# library in every state it sets.  Then the library alone with -m32.
+cmake --preset portable
+cmake --build --preset portable -j "$jobs" --target kepra_math_c99l kepra_fidelity \
+  robustness_states robustness_pc64_program
+ctest --preset portable -j "$jobs" -R 'fidelity_digests|Robustness'
+for state in "" "--precision 53" "--precision 24" "--ftz --daz"; do
+  # shellcheck disable=SC2086
+  build/release/tests/kepra_compare --round all --random 200000 $state \
+    build/release/libkepra_math_c99l.so.1 build/portable/libkepra_math_c99l.so.1 | tail -1 |
+    grep -q '^IDENTICAL' || { echo "portable build differs (${state:-default state})" >&2; exit 1; }
+done
+CFLAGS=-m32 CXXFLAGS=-m32 LDFLAGS=-m32 cmake -S . -B build/portable-m32 -G Ninja \
+  -DKEPRA_MATH_PORTABLE=ON -DKEPRA_MATH_BUILD_TESTS=OFF -DKEPRA_MATH_BUILD_TOOLS=OFF
+cmake --build build/portable-m32 -j "$jobs"
 
 part "abi"
 bash abi/check-abi.sh
