@@ -731,10 +731,10 @@ void print_reference(const evaluation& e) {
 void print_usage(std::FILE* to) {
   std::fprintf(
       to,
-      "usage: %s FUNCTION ARG [ARG]   evaluate one function of libkepra_math_c99l\n"
+      "usage: %s FUNCTION ARG [ARG]   evaluate a function of libkepra_math_c99l\n"
       "       %s [--verbose] [--ref] FUNCTION ARG [ARG]\n"
-      "       %s [--ref] FUNCTION -   evaluate it at the ARG [ARG] of each line of stdin\n"
-      "       %s [--ref] - | --batch  evaluate the lines FUNCTION ARG [ARG] of stdin\n"
+      "       %s [--ref] FUNCTION -   the same at each line ARG [ARG] of stdin\n"
+      "       %s [--ref] - | --batch  each line FUNCTION ARG [ARG] of stdin\n"
       "       %s --list               list the functions and their signatures\n"
       "       %s --version            print the version of libkepra_math_c99l\n"
       "       %s --help               show this text\n"
