@@ -13,7 +13,6 @@
 // exponent field zero and the integer bit set (a pseudo-denormal) it is a
 // value of at least the smallest normal, so normal here.
 #include <cstdint>
-#include <cstring>
 
 #include "c_policy.hpp"
 
@@ -23,11 +22,10 @@ struct encoding {
   unsigned sign, exponent;  // the bit, the biased field
   std::uint64_t sig;        // with the integer bit
   explicit encoding(const long double& x) {
-    std::uint16_t se;
-    std::memcpy(&sig, &x, 8);
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    sign = se >> 15;
-    exponent = se & 0x7fffu;
+    const kepra::math::platform::detail::fields f = kepra::math::platform::detail::split(x);
+    sig = f.sig;
+    sign = kepra::math::platform::detail::sign_bit(f);
+    exponent = kepra::math::platform::detail::biased_exponent(f);
   }
   // Each test is 0 or 1, combined by bit operations.
   unsigned integer_bit() const { return static_cast<unsigned>(sig >> 63); }
@@ -45,8 +43,8 @@ struct encoding {
 
 }  // namespace
 
-// Weak, as the template instances these replace were: the dynamic symbols
-// stay as they were.
+// Weak, as template instances are, which is how the dynamic symbols are
+// bound.
 #define KEPRA_MATH_CLASSIFICATION KEPRA_MATH_EXPORT __attribute__((weak))
 
 namespace kepra {
