@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     const std::string round = failed_modes.size() == 1 ? failed_modes.begin()->first : "all";
     std::printf(
         "%d digest(s) differ.  To see the inputs whose results changed, build the last landed\n"
-        "main (README, \"Checking a library change bit for bit\") and compare the two libraries:\n"
+        "main (CONTRIBUTING.md, \"Checking a change bit for bit\") and compare the two libraries:\n"
         "  %s --exports %s --round %s \\\n"
         "      LAST/libkepra_math_c99l.so.1.0.0 %s\n"
         "If the change is meant to change results, record the new digests with\n"

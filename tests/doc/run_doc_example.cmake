@@ -1,0 +1,15 @@
+# SPDX-License-Identifier: MIT
+# Runs one example program of the documents: it must exit with 0 and print
+# nothing on stderr, and what the document shows as its output when there
+# is such a block.  -DPROGRAM=program -DEXPECTED=file
+cmake_policy(VERSION 3.25)
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "the example exits with ${rc}, stderr:\n${err}")
+endif()
+if(EXISTS ${EXPECTED})
+  file(READ ${EXPECTED} expected)
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "the document shows\n${expected}\n--- the program prints\n${out}")
+  endif()
+endif()
