@@ -6,6 +6,7 @@
 # every shell block is marked as run, not run (with the reason) or an
 # excerpt, and runs the ones marked run in a scratch directory.  A ```text
 # block marked <!-- output --> right after a run block is what it must print.
+# doc.readme_accuracy holds the README's error figures to the accuracy report.
 include(${CMAKE_CURRENT_LIST_DIR}/doc/doc_blocks.cmake)
 
 kepra_doc_files(KEPRA_DOC_FILES ${PROJECT_SOURCE_DIR})
@@ -52,3 +53,9 @@ add_test(NAME doc.blocks
   COMMAND ${CMAKE_COMMAND} "-DFILES=${KEPRA_DOC_FILES}" "-DTOOL_PATH=${KEPRA_DOC_PATH}"
           -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/doc_blocks_scratch
           -P ${KEPRA_DOC_SCRIPTS}/check_doc_blocks.cmake)
+
+# The README's table of largest errors against the accuracy report.
+add_test(NAME doc.readme_accuracy
+  COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+          -DREPORT=${PROJECT_SOURCE_DIR}/doc/accuracy/accuracy.md
+          -P ${KEPRA_DOC_SCRIPTS}/check_readme_accuracy.cmake)
