@@ -66,7 +66,7 @@ std::vector<long double> thresholds_of(const export_fn& f) {
             0x1p-16384L, 1e4927L, 1e4929L, 0x1p31L, -0x1p31L, -0x1p64L,
             // At 24 bits the reflection's sin argument can round to 0 here,
             // with Gamma(-z) finite and overflowed.
-            -0xf.8000000000032p+1L, -0xf.e0000007fffffffp+30L};
+            -0xf.8000000000032p+1L, -0xf.e0000007fffffffp+30L, -0x8.00004045fffffffp+31L};
   if (named(f, "erf") || named(f, "erfc"))
     return {0.5L, -0.5L, 1e-10L, 1.5L, 2.5L, 4.5L, 6.4L, 110, -110, 106.5L, 0x1p-16382L};
   if (named(f, "cbrt"))

@@ -102,10 +102,12 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l);
 template <class T, class Policy, class Lanczos>
 [[gnu::always_inline]] inline T gamma_reflection(T z, const Policy& pol, const Lanczos& l,
                                                  const char* function) {
-  T result = gamma_imp(T(-z), pol, l) * sinpx(z);
+  const T g = gamma_imp(T(-z), pol, l);
+  const T s = sinpx(z);
   // An overflowed Gamma(-z) times a sinpx whose argument a reduced
-  // precision rounded to 0 is a NaN; at 64 bits the product is infinite.
-  if ((kepra::math::isnan)(result)) result = std::numeric_limits<T>::infinity();
+  // precision rounded to 0 would be a NaN, and raise FE_INVALID; the
+  // product is taken as +infinity instead.  At 64 bits it is infinite.
+  T result = (s == 0 && (kepra::math::isinf)(g)) ? std::numeric_limits<T>::infinity() : g * s;
   // -pi / result would overflow.  Not met at 64-bit precision: Gamma(-z)
   // >= 19! and |z sin(pi z)| > 1e-16 at every non-integer z here.  A
   // reduced precision can round the argument of sin to 0; the zero's
