@@ -42,9 +42,12 @@ __attribute__((noinline)) T cbrt_frexp(T z, int* e) {
   return platform::frexp(z, e);
 }
 
-// arg is a copy of z's bits.
-template <class T, class Policy>
-T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
+// The starting guess for |z| = m 2^e, 0.5 <= m < 1: P(m) 2^q 2^(r/3), with
+// q = e/3 (truncated) and r = e mod 3.  arg is a copy of z's bits; *exponent
+// receives e.
+template <class T>
+[[gnu::always_inline]] inline T cbrt_guess(T z, const platform::arg_copy& arg, bool subnormal,
+                                           int* exponent) {
   // The starting guess: P(m) ~ m^(1/3) on [0.5, 1), degree 5, doubles held
   // as long double, with relative error below 2**-19.6 (measured with MPFR
   // on a dense grid of m and its ends).  That is enough: a Halley step takes
@@ -61,19 +64,6 @@ T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
   static const T correction[] = {
       0.6299605249474366, 0.7937005259840998, 1.0, 1.2599210498948732, 1.5874010519681996,
   };
-
-  if ((kepra::math::isinf)(z)) return z;
-  if (z == 0) return z;
-  if (!(kepra::math::isfinite)(z))
-    return policies::raise_domain_error("kepra::math::cbrt<%1%>(%1%)",
-                                        "Argument to function must be finite but got %1%.", z, pol);
-
-  // z is finite and not zero here, so z < 0 is its sign bit: read from the
-  // bits, with |z| by fabs, there is no branch on a random sign.
-  const int sign = arg.sign_bit_set() ? -1 : 1;
-  z = std::fabs(z);
-  const bool subnormal = !(kepra::math::isnormal)(z);
-  if (subnormal) z *= 0x1p192L;
 
   int e;
   T g;
@@ -103,31 +93,66 @@ T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
     g /= static_cast<T>(1ULL << -q);
   }
   const int r = e % 3;
-  g *= correction[r + 2];
+  *exponent = e;
+  return g * correction[r + 2];
+}
 
-  // In the default state the test is met within a few steps.  In a reduced
-  // x87 precision it may never be (at 24 bits |1 - f| need not fall to
-  // 2^-23), so the step count is capped: the result is then as good as that
-  // precision allows.
-  constexpr int max_steps = 10;
+// In the default state Halley's iteration meets its test within a few
+// steps.  In a reduced x87 precision it may never (at 24 bits |1 - f| need
+// not fall to 2^-23), so the step count is capped: the result is then as
+// good as that precision allows.
+constexpr int cbrt_max_steps = 10;
+
+// Halley's step for g^3 = z, multiplicative: g (g^3 + 2z) / (2g^3 + z).
+template <class T>
+[[gnu::always_inline]] inline T cbrt_halley(T g, T z, T eps) {
+  T f;
+  int steps = 0;
+  do {
+    T g3 = g * (g * g);
+    f = ((g3 + z) + z) / (z + (g3 + g3));
+    g *= f;
+  } while (std::fabs(1 - f) > eps && ++steps < cbrt_max_steps);
+  return g;
+}
+
+// The same step as a correction that never forms g^3, for z >= 2^16380,
+// where g^3 + 2z would overflow.
+template <class T>
+[[gnu::always_inline]] inline T cbrt_halley_divided(T g, T z, T eps) {
+  T d;
+  int steps = 0;
+  do {
+    T s = g * g;
+    d = (s - z / g) / ((g + g) + z / s);
+    g -= d;
+  } while (std::fabs(d) > g * eps && ++steps < cbrt_max_steps);
+  return g;
+}
+
+// arg is a copy of z's bits.
+template <class T, class Policy>
+T cbrt_imp(T z, const platform::arg_copy& arg, const Policy& pol) {
+  if ((kepra::math::isinf)(z)) return z;
+  if (z == 0) return z;
+  if (!(kepra::math::isfinite)(z))
+    return policies::raise_domain_error("kepra::math::cbrt<%1%>(%1%)",
+                                        "Argument to function must be finite but got %1%.", z, pol);
+
+  // z is finite and not zero here, so z < 0 is its sign bit: read from the
+  // bits, with |z| by fabs, there is no branch on a random sign.
+  const int sign = arg.sign_bit_set() ? -1 : 1;
+  z = std::fabs(z);
+  const bool subnormal = !(kepra::math::isnormal)(z);
+  if (subnormal) z *= 0x1p192L;
+
+  int e;
+  T g = cbrt_guess(z, arg, subnormal, &e);
   const T eps = policies::get_epsilon<T, policies::with_digits2_t<Policy, 24>>();
-  if (e >= std::numeric_limits<T>::max_exponent - 3) {  // z >= 2^16380
-    T d;
-    int steps = 0;
-    do {
-      T s = g * g;
-      d = (s - z / g) / ((g + g) + z / s);
-      g -= d;
-    } while (std::fabs(d) > g * eps && ++steps < max_steps);
-  } else {
-    T f;
-    int steps = 0;
-    do {
-      T g3 = g * (g * g);
-      f = ((g3 + z) + z) / (z + (g3 + g3));
-      g *= f;
-    } while (std::fabs(1 - f) > eps && ++steps < max_steps);
-  }
+  if (e >= std::numeric_limits<T>::max_exponent - 3)  // z >= 2^16380
+    g = cbrt_halley_divided(g, z, eps);
+  else
+    g = cbrt_halley(g, z, eps);
 
   if (subnormal) g *= 0x1p-64L;
   return static_cast<T>(sign) * g;
