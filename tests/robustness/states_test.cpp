@@ -258,7 +258,7 @@ TEST(Robustness, CounterExamplesFromReducedPrecisionAndDirectedRounding) {
       EXPECT_TRUE(same_bits(value_of(r), e.want)) << "got " << describe(value_of(r));
     EXPECT_STREQ(errno_name(r.err), errno_name(e.err));
   }
-  // At 24 bits the cube root's stopping test can no longer be met; the
+  // At 24 bits the cube root's stopping test cannot be met; the
   // iteration is bounded and the call returns near the root.
   const fp_state& pc24 = states[5];
   int cbrt = kepra_guarantee::find_export("kepra_cbrtl");
