@@ -30,6 +30,12 @@ function(kdb_run_pending)
   get_property(id GLOBAL PROPERTY kdb_id)
   set_property(GLOBAL PROPERTY kdb_script "")
   set_property(GLOBAL PROPERTY kdb_expected "")
+  # The run blocks call the tools; a build without them (the sanitizer
+  # presets) checks the marks alone.
+  if(TOOL_PATH STREQUAL "")
+    message(STATUS "${where}: not run, this build has no tools")
+    return()
+  endif()
   set(dir ${SCRATCH}/${id})
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
