@@ -3,6 +3,11 @@
 # sets KEPRA_MATH_TESTS_ENABLED.  AUTO builds it when everything it needs is
 # found and otherwise says in one line what is missing; ON insists; OFF
 # looks for nothing.
+#
+# KEPRA_MATH_GOOGLETEST_SOURCE names GoogleTest's sources (Debian's
+# googletest package puts them in /usr/src/googletest), built with the tests
+# for this build's target instead of an installed GoogleTest: for a target
+# whose GoogleTest the system does not ship, such as i386 on an x86-64 host.
 string(TOUPPER "${KEPRA_MATH_BUILD_TESTS}" kepra_tests_mode)
 if(kepra_tests_mode STREQUAL "AUTO")
   set(kepra_tests_mode AUTO)
@@ -17,10 +22,19 @@ if(NOT kepra_tests_mode STREQUAL "OFF")
   # What is missing, and the Debian package that provides it.
   set(kepra_missing)
   set(kepra_missing_packages)
-  find_package(GTest QUIET)
-  if(NOT GTest_FOUND)
-    list(APPEND kepra_missing GoogleTest)
-    list(APPEND kepra_missing_packages libgtest-dev)
+  set(KEPRA_MATH_GOOGLETEST_SOURCE "" CACHE PATH
+      "GoogleTest's sources, built with the tests instead of an installed GoogleTest")
+  if(KEPRA_MATH_GOOGLETEST_SOURCE)
+    if(NOT EXISTS ${KEPRA_MATH_GOOGLETEST_SOURCE}/googletest/CMakeLists.txt)
+      list(APPEND kepra_missing "GoogleTest's sources in ${KEPRA_MATH_GOOGLETEST_SOURCE}")
+      list(APPEND kepra_missing_packages googletest)
+    endif()
+  else()
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+      list(APPEND kepra_missing GoogleTest)
+      list(APPEND kepra_missing_packages libgtest-dev)
+    endif()
   endif()
   find_path(MPFR_INCLUDE_DIR mpfr.h)
   find_library(MPFR_LIBRARY mpfr)

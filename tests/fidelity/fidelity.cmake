@@ -6,7 +6,8 @@ set(KEPRA_FIDELITY_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(kepra_fidelity_inputs STATIC
   ${KEPRA_FIDELITY_DIR}/fidelity_inputs.cpp
   ${KEPRA_FIDELITY_DIR}/sha256.cpp)
-target_include_directories(kepra_fidelity_inputs PUBLIC ${KEPRA_FIDELITY_DIR})
+target_include_directories(kepra_fidelity_inputs PUBLIC ${KEPRA_FIDELITY_DIR}
+                           PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
 target_compile_options(kepra_fidelity_inputs PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
 
 add_executable(kepra_fidelity ${KEPRA_FIDELITY_DIR}/kepra_fidelity.cpp)

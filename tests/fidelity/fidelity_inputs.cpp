@@ -6,12 +6,14 @@
 #include <cstring>
 #include <limits>
 
+#include "int128.hpp"
+
 namespace kepra_fidelity {
 
 namespace {
 
-using u128 = unsigned __int128;
-using i128 = __int128;
+using u128 = kepra_test::uint128;
+using i128 = kepra_test::int128;
 
 constexpr long double inf = std::numeric_limits<long double>::infinity();
 constexpr long double max = std::numeric_limits<long double>::max();
@@ -116,7 +118,12 @@ std::vector<long double> encodings() {
 struct rng {
   std::uint64_t s;
   std::uint64_t next() { return splitmix64(s); }
-  u128 next128() { return (static_cast<u128>(next()) << 64) | next(); }
+  // The high word is drawn first, in its own statement: the order of two
+  // calls within one expression is the compiler's.
+  u128 next128() {
+    const u128 high = next();
+    return (high << 64) | next();
+  }
   long double unit() { return static_cast<long double>(next()) * 0x1p-64L; }  // [0, 1), exact
 };
 

@@ -119,7 +119,11 @@ void expect_integer_rounding_substitutes() {
 }
 
 KEPRA_REPORT_TEST(RoundingToIntegerTypesGivesTheTypesExtremes) {
-  static_assert(INT_MAX == 2147483647 && LONG_MAX == 9223372036854775807L, "LP64 assumed");
+  // long is 64 bits on x86-64 Linux and 32 bits on i386; the cases follow
+  // each type's own limits.
+  static_assert(INT_MAX == 2147483647 &&
+                    (LONG_MAX == 9223372036854775807L || LONG_MAX == 2147483647L),
+                "LP64 or ILP32");
   {
     SCOPED_TRACE("int");
     expect_integer_rounding_substitutes<int, TypeParam>();

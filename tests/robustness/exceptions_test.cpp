@@ -47,7 +47,19 @@ volatile sig_atomic_t trapped_flags;
 // 0x04, overflow 0x08, which are also glibc's FE_ values on x86.
 void on_sigfpe(int, siginfo_t*, void* context) {
   const ucontext_t* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
   unsigned status = uc->uc_mcontext.fpregs->swd | uc->uc_mcontext.fpregs->mxcsr;
+#else
+  // i386: glibc's frame type covers the x87 state alone.  The kernel's frame
+  // goes on with a magic word at byte 110, 0 when the FXSR state follows,
+  // and with MXCSR at byte 136.
+  const unsigned char* frame = reinterpret_cast<const unsigned char*>(uc->uc_mcontext.fpregs);
+  std::uint16_t magic;
+  std::uint32_t mxcsr = 0;
+  std::memcpy(&magic, frame + 110, 2);
+  if (magic == 0) std::memcpy(&mxcsr, frame + 136, 4);
+  unsigned status = static_cast<unsigned>(uc->uc_mcontext.fpregs->sw) | mxcsr;
+#endif
   trapped_flags = static_cast<int>(status & checked);
   siglongjmp(trap_return, 1);
 }

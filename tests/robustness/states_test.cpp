@@ -35,6 +35,7 @@
 
 #include "caller_states.hpp"
 #include "export_calls.hpp"
+#include "int128.hpp"
 #include "kepra/math_c99l.h"
 #include "mpfr_reference.hpp"
 #include "test_support.hpp"
@@ -122,9 +123,9 @@ bool same_result(const kepra_guarantee::result& a, const kepra_guarantee::result
 }
 
 // A position on the line of long doubles, so that neighbours differ by 1.
-__int128 line_position(long double v) {
+int128 line_position(long double v) {
   bits80 b = bits_of(v);
-  __int128 k = (static_cast<__int128>(b.se & 0x7FFF) << 63) + (b.sig & 0x7FFFFFFFFFFFFFFF);
+  int128 k = (static_cast<int128>(b.se & 0x7FFF) << 63) + (b.sig & 0x7FFFFFFFFFFFFFFF);
   return (b.se & 0x8000) ? -k : k;
 }
 
@@ -192,7 +193,7 @@ TEST(Robustness, EveryExportInEveryCallerState) {
           if (std::isnan(a) != std::isnan(b)) {
             fail("got " + describe(a) + ", the default state " + describe(b));
           } else if (!std::isnan(a)) {
-            __int128 dist = line_position(a) - line_position(b);
+            int128 dist = line_position(a) - line_position(b);
             long double ulps = static_cast<long double>(dist < 0 ? -dist : dist);
             if (ulps > worst) worst = ulps;
           }
