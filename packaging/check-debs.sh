@@ -129,7 +129,8 @@ for f in usr/share/man/man3/kepra_erfl.3.gz usr/share/man/man3/kepra_erfcl.3.gz 
          usr/share/man/man7/libkepra_math_c99l.7.gz; do
   has_line "$files_dev" "$f" || fail "${package_of[dev]} lacks $f"
 done
-for f in usr/bin/kepra-eval usr/bin/kepra-accuracy usr/share/man/man1/kepra-eval.1.gz; do
+for f in usr/bin/kepra-eval usr/bin/kepra-accuracy usr/share/man/man1/kepra-eval.1.gz \
+         usr/share/man/man1/kepra-accuracy.1.gz; do
   has_line "$files_tools" "$f" || fail "${package_of[tools]} lacks $f"
 done
 # No file is in two packages.
