@@ -19,6 +19,8 @@
 #include <cstring>
 #include <limits>
 
+#include "kepra/math/tools/encoding.hpp"
+
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "long double is the 80-bit extended format");
@@ -87,32 +89,26 @@ inline void keep_in_memory(T&) {}
 class arg_copy {
  public:
   explicit arg_copy(const long double& x) {
-    std::uint16_t se;
-    std::memcpy(&lo_, &x, 8);
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    hi_ = se;
+    const encoding::fields f = encoding::split(x);
+    lo_ = f.sig;
+    hi_ = f.se;
     store();
   }
   static arg_copy of_value(long double x) { return arg_copy(x); }
-  arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
-  arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }
-  bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
-  unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
+  arg_copy negated() const { return arg_copy(lo_, encoding::negated(hi_)); }
+  arg_copy absolute() const { return arg_copy(lo_, encoding::absolute(hi_)); }
+  bool sign_bit_set() const { return encoding::sign_bit(hi_); }
+  unsigned biased_exponent() const { return encoding::biased_exponent(hi_); }
   std::uint64_t significand() const { return lo_; }
   // A normal encoding whose biased exponent is in [lo, hi].
   bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
-    return (lo_ >> 63) != 0 && biased_exponent() - lo <= hi - lo;
+    return encoding::integer_bit(lo_) && biased_exponent() - lo <= hi - lo;
   }
   const long double* address() const { return &value_; }
 
  private:
   arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
-  void store() {
-    const std::uint16_t se = static_cast<std::uint16_t>(hi_);
-    value_ = 0;
-    std::memcpy(&value_, &lo_, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &se, 2);
-  }
+  void store() { value_ = encoding::join(lo_, static_cast<std::uint16_t>(hi_)); }
   std::uint64_t lo_, hi_;
   long double value_;
 };

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kepra/math/tools/encoding.hpp"
+
 // glibc's assertion report, as <assert.h> declares it when NDEBUG is not
 // defined.
 extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
@@ -128,24 +130,21 @@ class arg_copy {
   // compiler would copy to a slot of its own, with an 80-bit store that its
   // next loads of x wait on.  The two words are read from x's own slot.
   static arg_copy of_value(long double x) {
-    std::uint64_t lo;
-    std::uint16_t se;
-    std::memcpy(&lo, &x, 8);
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return arg_copy(lo, se);
+    const encoding::fields f = encoding::split(x);
+    return arg_copy(f.sig, f.se);
   }
   // -x and |x|, by the sign bit: exact, as negation and fabs are.
-  arg_copy negated() const { return arg_copy(lo_, hi_ ^ 0x8000u); }
-  arg_copy absolute() const { return arg_copy(lo_, hi_ & 0x7fffu); }
-  bool sign_bit_set() const { return (hi_ & 0x8000u) != 0; }
+  arg_copy negated() const { return arg_copy(lo_, encoding::negated(hi_)); }
+  arg_copy absolute() const { return arg_copy(lo_, encoding::absolute(hi_)); }
+  bool sign_bit_set() const { return encoding::sign_bit(hi_); }
   // The biased exponent field and the significand with its integer bit.
-  unsigned biased_exponent() const { return static_cast<unsigned>(hi_ & 0x7fffu); }
+  unsigned biased_exponent() const { return encoding::biased_exponent(hi_); }
   std::uint64_t significand() const { return lo_; }
   // A normal encoding whose biased exponent is in [lo, hi]; the processor
   // rejects the others (unnormals) as operands, and every comparison with
   // them is unordered.
   bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
-    return (lo_ >> 63) != 0 && biased_exponent() - lo <= hi - lo;
+    return encoding::integer_bit(lo_) && biased_exponent() - lo <= hi - lo;
   }
   const long double* address() const { return &value_; }
 

@@ -1,44 +1,82 @@
 // SPDX-License-Identifier: MIT
-// Classification of long double values.  These use the processor's own
-// quiet comparisons and classification: no bit access, no errno, and no
-// flag raised by a quiet NaN.
+// Classification of long double values, the library's one implementation:
+// the algorithms call these, and the exports are these.  No errno, and no
+// flag raised by a NaN.
+//
+// isnan is the processor's quiet comparison of x with itself: a load and a
+// compare.  The others read the sign, exponent and significand fields and
+// combine them without branches (the classes of a caller's values are
+// rarely predictable).  Both agree with the processor's comparisons on
+// every encoding: one with a non-zero exponent field and the integer bit
+// clear (an unnormal, pseudo-infinity or pseudo-NaN) is an invalid operand,
+// unordered in every comparison, so a NaN here; one with the exponent field
+// zero and the integer bit set (a pseudo-denormal) is a value of at least
+// the smallest normal, so normal here.
 #ifndef KEPRA_MATH_SPECIAL_FUNCTIONS_FPCLASSIFY_HPP
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_FPCLASSIFY_HPP
 
 #include <cmath>
 #include <limits>
 
-#include "kepra/math/tools/platform.hpp"
+#include "kepra/math/tools/encoding.hpp"
 
 namespace kepra {
 namespace math {
 namespace detail {
 
-template <class T>
-inline bool isnan_impl(T x) {
+// The tests on the fields, each 0 or 1, combined by bit operations.
+struct classes {
+  std::uint64_t sig;
+  unsigned exponent;  // the biased field
+  explicit classes(const long double& x) {
+    const encoding::fields f = encoding::split(x);
+    sig = f.sig;
+    exponent = encoding::biased_exponent(f);
+  }
+  unsigned integer_bit() const { return static_cast<unsigned>(encoding::integer_bit(sig)); }
+  unsigned zero_exponent() const { return static_cast<unsigned>(exponent == 0); }
+  unsigned top_exponent() const {
+    return static_cast<unsigned>(exponent == encoding::top_exponent);
+  }
+  // Normal: the integer bit set below the top exponent.
+  unsigned normal() const { return integer_bit() & (top_exponent() ^ 1u); }
+  // Zero or subnormal: exponent field and integer bit both zero.
+  unsigned low() const { return zero_exponent() & (integer_bit() ^ 1u); }
+  unsigned infinite() const {
+    return top_exponent() & static_cast<unsigned>(sig == encoding::infinity_significand);
+  }
+};
+
+inline bool isnan_impl(long double x) {
   return !(x == x);  // unordered with itself
 }
-
-template <class T>
-inline bool isinf_impl(T x) {
-  return std::isgreaterequal(std::fabs(x), std::numeric_limits<T>::infinity());
+// The algorithms' forms of three tests, on a value they mostly hold in a
+// register: the processor's quiet comparisons, where reading the fields
+// would store the value first.
+inline bool isinf_impl(long double x) {
+  return std::isgreaterequal(std::fabs(x), std::numeric_limits<long double>::infinity());
 }
-
-template <class T>
-inline bool isfinite_impl(T x) {
-  return x == x && std::isless(std::fabs(x), std::numeric_limits<T>::infinity());
+inline bool isfinite_impl(long double x) {
+  return x == x && std::isless(std::fabs(x), std::numeric_limits<long double>::infinity());
 }
-
-template <class T>
-inline bool isnormal_impl(T x) {
-  T a = std::fabs(x);
-  return x == x && std::isless(a, std::numeric_limits<T>::infinity()) &&
-         std::isgreaterequal(a, std::numeric_limits<T>::min());
+inline bool isnormal_impl(long double x) {
+  const long double a = std::fabs(x);
+  return x == x && std::isless(a, std::numeric_limits<long double>::infinity()) &&
+         std::isgreaterequal(a, std::numeric_limits<long double>::min());
 }
-
-template <class T>
-inline int fpclassify_imp(T x) {
-  return platform::fpclassify(x);
+inline int fpclassify_imp(const long double& x) {
+  const classes c(x);
+  // At most one of the three holds; none: a NaN.
+#if FP_NAN == 0 && FP_SUBNORMAL == FP_ZERO + 1
+  const unsigned low = FP_ZERO + static_cast<unsigned>(c.sig != 0);
+  return static_cast<int>(FP_NORMAL * c.normal() + FP_INFINITE * c.infinite() + low * c.low());
+#else
+  // Other C libraries number the classes otherwise (MinGW-w64's are bit
+  // masks): the same sum, each term taken from FP_NAN.
+  const unsigned low = c.sig != 0 ? FP_SUBNORMAL : FP_ZERO;
+  return static_cast<int>(FP_NAN + (FP_NORMAL - FP_NAN) * c.normal() +
+                          (FP_INFINITE - FP_NAN) * c.infinite() + (low - FP_NAN) * c.low());
+#endif
 }
 
 }  // namespace detail
@@ -60,7 +98,7 @@ inline bool isnormal(T x) {
   return detail::isnormal_impl(x);
 }
 template <class T>
-inline int fpclassify(T x) {
+inline int fpclassify(const T& x) {
   return detail::fpclassify_imp(x);
 }
 

@@ -5,9 +5,9 @@
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_SIGN_HPP
 
 #include <cmath>
-#include <cstring>
 
 #include "kepra/math/special_functions/detail/fp_traits.hpp"
+#include "kepra/math/tools/encoding.hpp"
 #include "kepra/math/tools/platform.hpp"
 #include "kepra/math/tools/promotion.hpp"
 
@@ -15,9 +15,9 @@ namespace kepra {
 namespace math {
 namespace detail {
 
-template <class T>
-inline int signbit_impl(T x) {
-  return std::signbit(x) ? 1 : 0;
+// The sign bit of the sign and exponent word, for every encoding.
+inline int signbit_impl(long double x) {
+  return encoding::sign_bit(encoding::sign_exponent(x)) ? 1 : 0;
 }
 
 template <class T>
@@ -51,9 +51,7 @@ inline typename tools::promote_args_permissive<T>::type changesign(const T& x) {
 // to be loaded again.
 inline long double copysign(const long double& x, const long double& y) {
   // The sign of y from its memory, as an integer.
-  unsigned char top;
-  std::memcpy(&top, reinterpret_cast<const unsigned char*>(&y) + 9, 1);
-  const unsigned negative = top & 0x80u;
+  const unsigned negative = encoding::sign_exponent(y) & encoding::sign_mask;
   return platform::negated_if(std::fabs(x), negative);
 }
 

@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "kepra/machine/machine.hpp"
+#include "kepra/math/tools/encoding.hpp"
 
 namespace kepra {
 namespace math {
@@ -95,35 +96,19 @@ inline long double log_unguarded_any_binade(const arg_copy& x) {
 }
 namespace detail {
 
-// The two fields of the format: the significand (bytes 0-7) and the sign and
-// biased exponent (bytes 8-9).
-struct fields {
-  std::uint64_t sig;
-  std::uint16_t se;
-};
-inline fields split(long double x) {
-  fields f;
-  std::memcpy(&f.sig, &x, 8);
-  std::memcpy(&f.se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-  return f;
-}
-// Both fields are written, so x needs no value first: a zero stored there
-// would only be overwritten.
-inline long double join(std::uint64_t sig, std::uint16_t se) {
-  long double x;
-  std::memcpy(&x, &sig, 8);
-  std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &se, 2);
-  return x;
-}
-inline unsigned biased_exponent(const fields& f) { return f.se & 0x7fffu; }
-inline bool sign_bit(const fields& f) { return (f.se >> 15) != 0; }
-inline bool integer_bit(const fields& f) { return (f.sig >> 63) != 0; }
-constexpr unsigned exponent_bias = 0x3fff;  // the biased exponent of 1
+// The format's fields, from the library's one reading of the encoding.
+using encoding::fields;
+using encoding::split;
+using encoding::join;
+using encoding::biased_exponent;
+using encoding::sign_bit;
+using encoding::integer_bit;
+using encoding::exponent_bias;
 
 // A normal value: exponent field neither 0 nor all ones, integer bit set.
 inline bool is_normal_encoding(const fields& f) {
   unsigned be = biased_exponent(f);
-  return be != 0 && be != 0x7fffu && integer_bit(f);
+  return be != 0 && be != encoding::top_exponent && integer_bit(f);
 }
 // What the processor takes for a finite value: zeros, subnormals and
 // pseudo-denormals (exponent field 0) and the normal values.  Infinities,
@@ -165,7 +150,7 @@ inline long long with_sign(std::uint64_t m, const fields& f) {
 // A subnormal value: exponent field 0, integer bit clear, significand not
 // zero.  (A set integer bit there is a pseudo-denormal.)
 inline bool is_subnormal_encoding(const fields& f) {
-  return (f.se & 0x7fffu) == 0 && f.sig != 0 && (f.sig >> 63) == 0;
+  return biased_exponent(f) == 0 && f.sig != 0 && !integer_bit(f);
 }
 // 2^n for -1022 <= n <= 1022, built as a double: one 8-byte store and load,
 // which the processor forwards, where a value built from its two fields
@@ -191,15 +176,16 @@ inline long double power_of_two(int n) {
 inline long double frexp(long double x, int* e) {
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
-    *e = static_cast<int>(f.se & 0x7fffu) - 0x3ffe;
-    return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
+    *e = static_cast<int>(detail::biased_exponent(f)) - 0x3ffe;
+    return detail::join(f.sig, static_cast<std::uint16_t>((f.se & encoding::sign_mask) | 0x3ffeu));
   }
   if (detail::biased_exponent(f) == 0 && f.sig != 0) {
     // x = sig 2^-16445, and sig has lz leading zeros out of 64 (none for a
     // pseudo-denormal, which the processor reads the same way).
     int lz = __builtin_clzll(f.sig);
     *e = -16381 - lz;
-    return detail::join(f.sig << lz, static_cast<std::uint16_t>((f.se & 0x8000u) | 0x3ffeu));
+    return detail::join(f.sig << lz,
+                        static_cast<std::uint16_t>((f.se & encoding::sign_mask) | 0x3ffeu));
   }
   errno_preserver keep;
   return ::frexpl(x, e);
@@ -223,15 +209,13 @@ inline long double ldexp(long double x, int e) {
   }
   detail::fields f = detail::split(x);
   if (detail::is_normal_encoding(f)) {
-    long be = static_cast<long>(f.se & 0x7fffu) + e;
+    long be = static_cast<long>(detail::biased_exponent(f)) + e;
     if (be >= 1 && be <= 0x7ffe)
-      return detail::join(f.sig, static_cast<std::uint16_t>((f.se & 0x8000u) | be));
+      return detail::join(f.sig, static_cast<std::uint16_t>((f.se & encoding::sign_mask) | be));
   }
   errno_preserver keep;
   return ::ldexpl(x, e);
 }
-inline int fpclassify(long double x) { return std::fpclassify(x); }
-
 // Exact floor, ceil and trunc, from the bits.  For 1 <= |x| < 2^63 the
 // integer part m of |x| and m + 1 fit a long long and come back through
 // fild, exact in every state.  0 < |x| < 1 gives 0 or 1 with the sign of x,
@@ -256,7 +240,7 @@ inline long double ceil(long double x) {
   if (detail::has_integer_part_below_2_63(f)) {
     int n = detail::fraction_bits(f);
     std::uint64_t up = (f.sig << (64 - n)) != 0;
-    detail::fields minus_x = {f.sig, static_cast<std::uint16_t>(f.se ^ 0x8000u)};
+    detail::fields minus_x = {f.sig, encoding::negated(f.se)};
     return -static_cast<long double>(
         detail::with_sign((f.sig >> n) + (up & detail::sign_bit(minus_x)), minus_x));
   }
