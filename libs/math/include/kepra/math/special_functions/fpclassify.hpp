@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Classification of long double values, the library's one implementation:
-// the algorithms call these, and the exports are these.  No errno, and no
-// flag raised by a NaN.
+// Classification of long double values.  No errno, and no flag raised by
+// a NaN.
 //
-// isnan is the processor's quiet comparison of x with itself: a load and a
-// compare.  The others read the sign, exponent and significand fields and
-// combine them without branches (the classes of a caller's values are
-// rarely predictable).  Both agree with the processor's comparisons on
-// every encoding: one with a non-zero exponent field and the integer bit
-// clear (an unnormal, pseudo-infinity or pseudo-NaN) is an invalid operand,
+// isnan (the processor's quiet comparison of x with itself), fpclassify
+// (on the fields) and signbit (sign.hpp) each have one form, which the
+// exports and the algorithms share.  isinf, isfinite and isnormal have
+// two forms: the exports combine the field tests of `classes` without
+// branches (the classes of a caller's values are rarely predictable), and
+// the algorithms compare, on a value they hold in a register, where
+// reading the fields would store it first.  Both forms agree on every
+// encoding: one with a non-zero exponent field and the integer bit clear
+// (an unnormal, pseudo-infinity or pseudo-NaN) is an invalid operand,
 // unordered in every comparison, so a NaN here; one with the exponent field
 // zero and the integer bit set (a pseudo-denormal) is a value of at least
 // the smallest normal, so normal here.
@@ -16,6 +18,7 @@
 #define KEPRA_MATH_SPECIAL_FUNCTIONS_FPCLASSIFY_HPP
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "kepra/math/tools/encoding.hpp"
@@ -50,9 +53,7 @@ struct classes {
 inline bool isnan_impl(long double x) {
   return !(x == x);  // unordered with itself
 }
-// The algorithms' forms of three tests, on a value they mostly hold in a
-// register: the processor's quiet comparisons, where reading the fields
-// would store the value first.
+// The algorithms' form of three tests: the processor's quiet comparisons.
 inline bool isinf_impl(long double x) {
   return std::isgreaterequal(std::fabs(x), std::numeric_limits<long double>::infinity());
 }
