@@ -106,7 +106,11 @@ endif()
 # The installed header at each language level, with g++ and clang++ (and
 # their C compilers).  A sanitizer build leaves this to the others: the
 # programs would need its flags, which the other compiler may not take.
+# They get the target's machine options of this build's flags (-m32 for
+# i386), which both families take.
 if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  string(REGEX MATCHALL " -m[^ ]+" kepra_machine_flags " ${CMAKE_CXX_FLAGS}")
+  list(TRANSFORM kepra_machine_flags STRIP)
   foreach(family gcc clang)
     if(family STREQUAL "gcc")
       set(names gcc g++)
@@ -128,6 +132,7 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
       COMMAND ${CMAKE_COMMAND}
         -DCC=${KEPRA_HEADER_${family}_CC}
         -DCXX=${KEPRA_HEADER_${family}_CXX}
+        "-DMACHINE_FLAGS=${kepra_machine_flags}"
         -DPREFIX=${KEPRA_INSTALL_PREFIX}
         -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
         -DLIBDIR=${CMAKE_INSTALL_LIBDIR}

@@ -44,6 +44,7 @@ foreach(case IN LISTS cases)
       -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
       -DCC=${CMAKE_C_COMPILER}
       -DCXX=${CMAKE_CXX_COMPILER}
+      "-DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}"
       -DSHARED=${shared}
       -DINSTALL=${installs}
       -P ${CMAKE_CURRENT_LIST_DIR}/subproject/run_subproject.cmake)

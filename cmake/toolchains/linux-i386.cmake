@@ -7,10 +7,10 @@
 # the i386 ABI.  -msse2 lets the library read MXCSR, as on x86-64, for the
 # flush state a caller's SSE code may set; floating-point arithmetic stays on
 # the x87 (GCC's -mfpmath=387, the i386 default).
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
-
+#
+# The host runs the programs as they are, so this is no cross build: CMake
+# takes the system from the host, and the library architecture
+# (i386-linux-gnu) from what the compilers link with -m32.
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_C_FLAGS_INIT "-m32 -msse2")

@@ -14,12 +14,30 @@ add_executable(kepra_fidelity ${KEPRA_FIDELITY_DIR}/kepra_fidelity.cpp)
 target_link_libraries(kepra_fidelity PRIVATE kepra_math_c99l kepra_fidelity_inputs ${CMAKE_DL_LIBS})
 target_compile_options(kepra_fidelity PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
 
-add_test(NAME fidelity_digests
-         COMMAND kepra_fidelity --check ${KEPRA_FIDELITY_DIR}/digests.txt)
+# Where long is 32 bits, lround's range ends at 2^31 and the results past it
+# are the overflow report: there its digests are those of
+# digests-long32.txt, which holds lround's lines alone.  Every other digest
+# is the same on every target whose results are the same.
+include(CheckTypeSize)
+check_type_size(long KEPRA_SIZEOF_LONG LANGUAGE CXX)
+set(KEPRA_FIDELITY_DIGESTS ${KEPRA_FIDELITY_DIR}/digests.txt)
+if(KEPRA_SIZEOF_LONG EQUAL 4)
+  file(STRINGS ${KEPRA_FIDELITY_DIR}/digests-long32.txt kepra_long32_lines REGEX "^[^#]")
+  foreach(line IN LISTS kepra_long32_lines)
+    if(NOT line MATCHES "^kepra_lroundl ")
+      message(FATAL_ERROR "digests-long32.txt holds lround's digests alone, not: ${line}")
+    endif()
+  endforeach()
+  list(APPEND KEPRA_FIDELITY_DIGESTS ${KEPRA_FIDELITY_DIR}/digests-long32.txt)
+endif()
 
-# The one command that records new digests.
+add_test(NAME fidelity_digests
+         COMMAND kepra_fidelity --check ${KEPRA_FIDELITY_DIGESTS})
+
+# The one command that records new digests: into digests.txt, or where long
+# is 32 bits into digests-long32.txt, the lines that differ from digests.txt.
 add_custom_target(fidelity-update
-  COMMAND kepra_fidelity --write ${KEPRA_FIDELITY_DIR}/digests.txt
+  COMMAND $<TARGET_FILE:kepra_fidelity> --write ${KEPRA_FIDELITY_DIGESTS}
   DEPENDS kepra_fidelity
   COMMENT "Recording the fidelity digests of this build"
   VERBATIM)

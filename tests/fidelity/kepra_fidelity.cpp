@@ -4,17 +4,39 @@
 // checked against the digests recorded in digests.txt.  A changed last bit
 // anywhere in the set changes the digest.
 //
-//   kepra_fidelity --check FILE   recompute and compare (the ctest test)
-//   kepra_fidelity --write FILE   record the digests of this build
+//   kepra_fidelity --check FILE [OVER...]   recompute and compare (the ctest test)
+//   kepra_fidelity --write FILE [OVER...]   record the digests of this build
+//
+// Each OVER file holds the digests of a target whose results differ from
+// FILE's for a reason of the target (on i386 lround's range, with long 32
+// bits), and replaces FILE's lines for the same export and rounding mode.
+// --write then writes the last file only, with the lines of this build that
+// differ from the files before it, and keeps that file's heading comment.
+//
+//   kepra_fidelity --observe N [--long-bits 32]
+//
+// prints, for every export and control state (the four rounding modes, 53-
+// and 24-bit precision, flush-to-zero with denormals-are-zero), a SHA-256 of
+// the results over each run of 65536 of its inputs: the fixed set, then N
+// random ones (seed 1).  Two builds for different targets, which cannot be
+// loaded side by side as kepra_compare loads two of one target, are
+// compared by the difference of these lines.  --long-bits 32 gives lround
+// the results of a 32-bit long, from those of a wider one: a result outside
+// [-2^31, 2^31 - 1] becomes the overflow report, the extreme on its side
+// with ERANGE.
 //
 // The library is called as users call it: through the public header and the
 // shared library.
 #include <dlfcn.h>
 #include <unistd.h>
+#include <xmmintrin.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -105,15 +127,119 @@ std::string compare_tool() {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: kepra_fidelity --check FILE | --write FILE\n");
+  std::fprintf(stderr,
+               "usage: kepra_fidelity --check FILE [OVER...] | --write FILE [OVER...]\n"
+               "       kepra_fidelity --observe N [--long-bits 32]\n");
   return 2;
+}
+
+// --- --observe ---
+
+struct state {
+  const char* name;
+  int round;
+  unsigned short precision;  // the x87 precision control field
+  unsigned int flush;        // MXCSR flush-to-zero and denormals-are-zero
+};
+
+const state states[] = {
+    {"nearest", FE_TONEAREST, 0x300, 0},      {"upward", FE_UPWARD, 0x300, 0},
+    {"downward", FE_DOWNWARD, 0x300, 0},      {"towardzero", FE_TOWARDZERO, 0x300, 0},
+    {"53-bit", FE_TONEAREST, 0x200, 0},       {"24-bit", FE_TONEAREST, 0x000, 0},
+    {"ftz+daz", FE_TONEAREST, 0x300, 0x8040},
+};
+
+void set_state(const state& s) {
+  std::fesetround(s.round);
+  unsigned short cw;
+  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+  cw = static_cast<unsigned short>((cw & ~0x300u) | s.precision);
+  __asm__ __volatile__("fldcw %0" : : "m"(cw));
+  _mm_setcsr((_mm_getcsr() & ~0x8040u) | s.flush);
+}
+
+// lround's result as a 32-bit long gives it: the overflow report where the
+// wider result does not fit.
+void as_long32(observation& o) {
+  std::int64_t v;
+  std::memcpy(&v, o.bytes, 8);
+  if (o.err == ERANGE || v < INT32_MIN || v > INT32_MAX) {
+    v = v < 0 ? INT32_MIN : INT32_MAX;
+    o.err = ERANGE;
+  }
+  std::memcpy(o.bytes, &v, 8);
+}
+
+int observe(std::uint64_t random, bool long32) {
+  constexpr std::size_t run = 65536;
+  const state default_state = states[0];
+  for (int e = 0; e < static_cast<int>(exports().size()); ++e) {
+    std::vector<args> in = fixed_inputs(e);
+    for (std::uint64_t i = 0; i < random; ++i) in.push_back(random_input(e, 1, i));
+    const bool map_long = long32 && exports()[e].kind == shape::long1;
+    for (const state& s : states) {
+      for (std::size_t first = 0; first < in.size(); first += run) {
+        const std::size_t end = std::min(in.size(), first + run);
+        sha256 h;
+        set_state(s);
+        for (std::size_t i = first; i < end; ++i) {
+          observation o = call(exports()[e].kind, linked[e].second, errno_here, in[i]);
+          if (map_long) as_long32(o);
+          unsigned char err[4];
+          for (int k = 0; k < 4; ++k)
+            err[k] = static_cast<unsigned char>(static_cast<unsigned>(o.err) >> (8 * k));
+          h.update(o.bytes, o.size);
+          h.update(err, 4);
+        }
+        set_state(default_state);
+        std::printf("%s %s %zu %zu %s\n", exports()[e].name, s.name, first, end - first,
+                    h.hex_digest().c_str());
+      }
+    }
+  }
+  return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+// Reads "name mode count digest" lines into recorded ("name mode" -> "count
+// digest"), later files replacing earlier lines; the leading comment lines
+// of the file go to heading, if asked.
+bool read_digests(const std::string& file, std::map<std::string, std::string>& recorded,
+                  std::string* heading = nullptr) {
+  std::ifstream f(file);
+  if (!f) return false;
+  std::string line;
+  bool leading = true;
+  while (std::getline(f, line)) {
+    if (!line.empty() && line[0] == '#') {
+      if (leading && heading) *heading += line + "\n";
+      continue;
+    }
+    leading = false;
+    if (line.empty()) continue;
+    std::istringstream s(line);
+    std::string name, mode, count, hex;
+    s >> name >> mode >> count >> hex;
+    recorded[name + " " + mode] = count + " " + hex;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return usage();
-  const std::string what = argv[1], file = argv[2];
+  if (argc < 3) return usage();
+  const std::string what = argv[1];
+  if (what == "--observe") {
+    char* end = nullptr;
+    const unsigned long long random = std::strtoull(argv[2], &end, 10);
+    if (*end != '\0') return usage();
+    if (argc == 3) return observe(random, false);
+    if (argc == 5 && std::string(argv[3]) == "--long-bits" && std::string(argv[4]) == "32")
+      return observe(random, true);
+    return usage();
+  }
+  const std::vector<std::string> files(argv + 2, argv + argc);
+  const std::string& file = files.back();  // the one --write writes
   if (what != "--check" && what != "--write") return usage();
 
   const int n = static_cast<int>(exports().size());
@@ -124,29 +250,29 @@ int main(int argc, char** argv) {
       return 2;
     }
 
-  // "name mode" -> "count digest"
+  // "name mode" -> "count digest": for --check from every file, for --write
+  // from the files before the one it writes.
   std::map<std::string, std::string> recorded;
-  if (what == "--check") {
-    std::ifstream f(file);
-    if (!f) {
-      std::fprintf(stderr, "cannot read %s\n", file.c_str());
+  const std::size_t read = what == "--check" ? files.size() : files.size() - 1;
+  for (std::size_t i = 0; i < read; ++i)
+    if (!read_digests(files[i], recorded)) {
+      std::fprintf(stderr, "cannot read %s\n", files[i].c_str());
       return 2;
     }
-    std::string line;
-    while (std::getline(f, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream s(line);
-      std::string name, mode, count, hex;
-      s >> name >> mode >> count >> hex;
-      recorded[name + " " + mode] = count + " " + hex;
-    }
+  std::string heading;
+  if (what == "--write" && files.size() > 1) {
+    std::map<std::string, std::string> replaced;
+    read_digests(file, replaced, &heading);
   }
+  if (heading.empty())
+    heading =
+        "# SPDX-License-Identifier: MIT\n"
+        "# export, rounding mode, number of inputs, SHA-256 of the result bits and errno.\n"
+        "# Written by kepra_fidelity --write (cmake --build --preset release --target\n"
+        "# fidelity-update); a commit that changes a line says why.\n";
 
   std::ostringstream out;
-  out << "# SPDX-License-Identifier: MIT\n"
-         "# export, rounding mode, number of inputs, SHA-256 of the result bits and errno.\n"
-         "# Written by kepra_fidelity --write (cmake --build --preset release --target\n"
-         "# fidelity-update); a commit that changes a line says why.\n";
+  out << heading;
   int failures = 0;
   std::string failed_exports;
   std::map<std::string, int> failed_modes;
@@ -155,7 +281,8 @@ int main(int argc, char** argv) {
     for (const auto& m : modes) {
       const std::string key = std::string(exports()[e].name) + " " + m.first;
       const std::string got = std::to_string(in.size()) + " " + digest(e, in, m.second);
-      out << key << " " << got << "\n";
+      if (what == "--check" || files.size() == 1 || recorded[key] != got)
+        out << key << " " << got << "\n";
       if (what == "--check" && recorded[key] != got) {
         ++failures;
         const std::string name = exports()[e].name;

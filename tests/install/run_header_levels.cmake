@@ -6,7 +6,8 @@
 # - header_use.cpp is built at C++11 to C++2b, with the header included
 #   plainly and inside extern "C" { }, and run against the installed library;
 # - below C99 and C++11 the header stops with its one #error.
-# -DCC -DCXX -DPREFIX -DINCLUDEDIR -DLIBDIR -DSHARED -DSOURCE_DIR -DWORK_DIR
+# -DCC -DCXX -DPREFIX -DINCLUDEDIR -DLIBDIR -DSHARED -DSOURCE_DIR -DWORK_DIR, and
+# -DMACHINE_FLAGS, the target's options given to every compiler call (-m32).
 cmake_policy(VERSION 3.25)
 set(warnings -Wall -Wextra -Wfloat-equal -Wconversion -Wshadow -pedantic -Werror)
 set(include_flag "-I${PREFIX}/${INCLUDEDIR}")
@@ -26,7 +27,7 @@ endmacro()
 
 foreach(level c99 c11 c17 c2x)
   execute_process(
-    COMMAND "${CC}" -std=${level} ${warnings} ${include_flag} -c "${SOURCE_DIR}/header_use.c"
+    COMMAND "${CC}" ${MACHINE_FLAGS} -std=${level} ${warnings} ${include_flag} -c "${SOURCE_DIR}/header_use.c"
             -o "${WORK_DIR}/header_use-${level}.o"
     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
   if(NOT rc EQUAL 0)
@@ -42,7 +43,7 @@ foreach(level c++11 c++14 c++17 c++20 c++2b)
       set(defines -DKEPRA_INCLUDE_IN_EXTERN_C)
     endif()
     execute_process(
-      COMMAND "${CXX}" -std=${level} -O2 ${warnings} ${defines} ${include_flag}
+      COMMAND "${CXX}" ${MACHINE_FLAGS} -std=${level} -O2 ${warnings} ${defines} ${include_flag}
               "${SOURCE_DIR}/header_use.cpp" -o "${program}" ${library} -lm
       RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
     if(NOT rc EQUAL 0)
@@ -69,7 +70,7 @@ foreach(case "${CC};c90;c;needs C99 or later"
   list(GET case 2 suffix)
   list(GET case 3 message)
   execute_process(
-    COMMAND "${compiler}" -std=${level} ${include_flag} -fsyntax-only "${WORK_DIR}/include_only.${suffix}"
+    COMMAND "${compiler}" ${MACHINE_FLAGS} -std=${level} ${include_flag} -fsyntax-only "${WORK_DIR}/include_only.${suffix}"
     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
   string(REGEX MATCHALL "error:" errors "${err}")
   list(LENGTH errors count)

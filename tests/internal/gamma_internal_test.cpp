@@ -141,7 +141,10 @@ void exact_rational(mp& out, const coefficients& c, const mp& z) {
     mpfr_set_ld(t.v, c.num[k], MPFR_RNDN);
     mpfr_add(n.v, n.v, t.v, MPFR_RNDN);
     mpfr_mul(d.v, d.v, z.v, MPFR_RNDN);
-    mpfr_add_ui(d.v, d.v, c.denom[k], MPFR_RNDN);
+    // The denominators pass 32 bits, the width of unsigned long on i386; as
+    // long doubles they are exact.
+    mpfr_set_ld(t.v, static_cast<long double>(c.denom[k]), MPFR_RNDN);
+    mpfr_add(d.v, d.v, t.v, MPFR_RNDN);
   }
   mpfr_div(out.v, n.v, d.v, MPFR_RNDN);
 }

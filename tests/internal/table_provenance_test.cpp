@@ -424,7 +424,10 @@ void exact_sum(mpfr_ptr out, const rational_over_integers& s, mpfr_srcptr z, boo
     mpfr_mul(out, out, z, MPFR_RNDN);
     mpfr_add(out, out, c.v, MPFR_RNDN);
     mpfr_mul(d.v, d.v, z, MPFR_RNDN);
-    mpfr_add_ui(d.v, d.v, s.denom[k], MPFR_RNDN);
+    // The denominators pass 32 bits, the width of unsigned long on i386; as
+    // long doubles they are exact.
+    mpfr_set_ld(c.v, static_cast<long double>(s.denom[k]), MPFR_RNDN);
+    mpfr_add(d.v, d.v, c.v, MPFR_RNDN);
   }
   mpfr_div(out, out, d.v, MPFR_RNDN);
 }
@@ -494,12 +497,13 @@ TEST_P(LanczosFit, StaysWithinItsBound) {
       worst_z = mpfr_get_ld(z.v, MPFR_RNDN);
     }
   }
-  mp limit, want;
+  mp limit, want, denom;
   if (f.fitted_decimals)
     mpfr_set_str(limit.v, fitted_numerators[16], 10, MPFR_RNDN);
   else
     mpfr_set_ld(limit.v, s.num[16], MPFR_RNDN);
-  mpfr_div_ui(limit.v, limit.v, s.denom[16], MPFR_RNDN);
+  mpfr_set_ld(denom.v, static_cast<long double>(s.denom[16]), MPFR_RNDN);  // exact, as above
+  mpfr_div(limit.v, limit.v, denom.v, MPFR_RNDN);
   mpfr_const_pi(want.v, MPFR_RNDN);
   mpfr_mul_2ui(want.v, want.v, 1, MPFR_RNDN);
   mpfr_sqrt(want.v, want.v, MPFR_RNDN);

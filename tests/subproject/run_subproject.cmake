@@ -9,6 +9,7 @@
 #   program runs with the parent's build tree gone.
 # -DHOW -DSOURCE -DWORK_DIR -DVERSION -DGENERATOR -DMAKE_PROGRAM -DCC -DCXX
 # -DSHARED (OFF: the parent has BUILD_SHARED_LIBS=OFF in its cache) -DINSTALL
+# -DTOOLCHAIN_FILE (the build's own, if any: the parent builds for its target)
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
@@ -20,6 +21,10 @@ else()
   set(shared_libs -DBUILD_SHARED_LIBS=OFF)
   set(linkage static)
 endif()
+set(toolchain)
+if(TOOLCHAIN_FILE)
+  set(toolchain "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
+endif()
 if(INSTALL)
   set(install ON)
 else()
@@ -28,7 +33,7 @@ endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}" -B "${build}" -G "${GENERATOR}"
           "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}"
-          "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_CXX_COMPILER=${CXX}" ${shared_libs}
+          ${toolchain} "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_CXX_COMPILER=${CXX}" ${shared_libs}
           "-DKEPRA_HOW=${HOW}" "-DKEPRA_SOURCE=${SOURCE}" "-DKEPRA_EXPECTED_VERSION=${VERSION}"
           "-DKEPRA_PARENT_INSTALLS=${install}" "-DCMAKE_INSTALL_PREFIX=${prefix}"
   RESULT_VARIABLE rc)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The library's one door to the machine.
 //
-// Everything that depends on the x86-64 calling convention, on the choice
+// Everything that depends on the x86 calling conventions, on the choice
 // of x87 instructions, on GNU asm or on the C library's internals is behind
 // the operations declared here, in namespace kepra::math::platform:
 //
@@ -24,8 +24,12 @@
 //   KEPRA_MACHINE_LOG1PL_ENTRY   the body of the log1p export's entry
 //
 // Each has a plain long double meaning, which portable.hpp writes in
-// standard C++; x86_64.hpp gives the same results faster.  The portable
-// form is chosen by KEPRA_MATH_PORTABLE, and is the only one elsewhere.
+// standard C++; the x86 doors give the same results faster.  x87.hpp holds
+// the operations that both x86 ABIs allow (the x87 instructions, MXCSR,
+// glibc's assertion report); x86_64.hpp adds the psABI's passing of
+// arguments, and i386.hpp takes that part from portable_arguments.hpp.  The
+// portable form is chosen by KEPRA_MATH_PORTABLE, and is the only one
+// elsewhere (an i386 build without SSE, which has no MXCSR to read, too).
 #ifndef KEPRA_MACHINE_MACHINE_HPP
 #define KEPRA_MACHINE_MACHINE_HPP
 
@@ -33,6 +37,8 @@
 #include "kepra/machine/portable.hpp"
 #elif defined(__x86_64__) && defined(__GNUC__)
 #include "kepra/machine/x86_64.hpp"
+#elif defined(__i386__) && defined(__GNUC__) && defined(__SSE__)
+#include "kepra/machine/i386.hpp"
 #else
 #include "kepra/machine/portable.hpp"
 #endif
