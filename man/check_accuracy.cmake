@@ -20,32 +20,7 @@
 #   -DREPORT=doc/accuracy/accuracy.md -DPAGES=the page sources
 cmake_policy(VERSION 3.25)
 set(problems "")
-# Stand-ins for ";", "[" and "]" within list items.
-string(ASCII 2 SEMI)
-string(ASCII 3 OPEN)
-string(ASCII 4 CLOSE)
-
-# A list of the lines of a file, with the characters a CMake list reads
-# (";", "[", "]") and backslashes out of the way; troff escapes become the
-# plain characters they print.
-function(lines_of out file)
-  file(READ ${file} text)
-  foreach(pair "\\-=-" "\\~= " "\\[ha]=^" "\\[+-]=+-" "\\(+-=+-" "\\[>=]=>=" "\\[<=]=<="
-               "\\(<==<=" "\\[~=]=~=" "\\[mu]=x" "\\(lq=\"" "\\(rq=\"" "\\%=" "\\&="
-               "\\fB=" "\\fI=" "\\fR=" "\\fP=" "\\e=/")
-    string(FIND "${pair}" "=" eq)
-    string(SUBSTRING "${pair}" 0 ${eq} from)
-    math(EXPR eq "${eq} + 1")
-    string(SUBSTRING "${pair}" ${eq} -1 to)
-    string(REPLACE "${from}" "${to}" text "${text}")
-  endforeach()
-  string(REPLACE "\\" "" text "${text}")
-  string(REPLACE ";" "${SEMI}" text "${text}")
-  string(REPLACE "[" "${OPEN}" text "${text}")
-  string(REPLACE "]" "${CLOSE}" text "${text}")
-  string(REPLACE "\n" ";" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/page_lines.cmake)
 
 # The cells of a Markdown table row.
 function(cells_of out line)

@@ -20,30 +20,7 @@
 #   -DPAGES=the section 3 page sources -DMAP=version map
 cmake_policy(VERSION 3.25)
 set(problems "")
-string(ASCII 2 SEMI)
-string(ASCII 3 OPEN)
-string(ASCII 4 CLOSE)
-
-# A list of the lines of a file, with ";", "[", "]" and backslashes out of
-# the way and troff escapes as the characters they print.
-function(lines_of out file)
-  file(READ ${file} text)
-  foreach(pair "\\-=-" "\\~= " "\\[ha]=^" "\\[+-]=+-" "\\(+-=+-" "\\[>=]=>=" "\\[<=]=<="
-               "\\(<==<=" "\\[~=]=~=" "\\[mu]=x" "\\(lq=\"" "\\(rq=\"" "\\%=" "\\&="
-               "\\fB=" "\\fI=" "\\fR=" "\\fP=" "\\e=/")
-    string(FIND "${pair}" "=" eq)
-    string(SUBSTRING "${pair}" 0 ${eq} from)
-    math(EXPR eq "${eq} + 1")
-    string(SUBSTRING "${pair}" ${eq} -1 to)
-    string(REPLACE "${from}" "${to}" text "${text}")
-  endforeach()
-  string(REPLACE "\\" "" text "${text}")
-  string(REPLACE ";" "${SEMI}" text "${text}")
-  string(REPLACE "[" "${OPEN}" text "${text}")
-  string(REPLACE "]" "${CLOSE}" text "${text}")
-  string(REPLACE "\n" ";" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/page_lines.cmake)
 
 # Text as the phrases are written: one space between words, the
 # infinities in the header's notation.
