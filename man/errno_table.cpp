@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,9 +160,19 @@ int main(int argc, char** argv) {
       }
       ++calls;
       int got = errno_after(it->second, x, y);
-      if (got != expected) {
+      // The table's arguments are for a 64-bit long.  Where long is 32 bits
+      // (i386), an lround argument that rounds outside [-2^31, 2^31 - 1]
+      // does not fit, whatever its row says.
+      int want = expected;
+      const char* want_name = expected_name.c_str();
+      if (name == "kepra_lroundl" && sizeof(long) == 4 && want == sentinel &&
+          !(std::roundl(x) >= -0x1p31L && std::roundl(x) < 0x1p31L)) {
+        want = ERANGE;
+        want_name = "ERANGE (32-bit long)";
+      }
+      if (got != want) {
         std::printf("%s:%d: %s(%s): errno %s, the table says %s\n", argv[1], line_number,
-                    name.c_str(), arg.c_str(), errno_name(got), expected_name.c_str());
+                    name.c_str(), arg.c_str(), errno_name(got), want_name);
         ++failures;
       }
     }

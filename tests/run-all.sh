@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what the test suite needs, then builds and runs it: the release
 # build, the AddressSanitizer + UBSan build, the ThreadSanitizer build and a
-# build of the static library alone; checks the ABI against its baseline;
+# build of the static library alone; the library and the whole suite for
+# 32-bit x86 Linux (i386); checks the ABI against its baseline;
 # builds and checks the Debian packages; tests the Python package; builds
 # the benchmarks; and makes a short libFuzzer run of every export.
 #
@@ -11,12 +12,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev binutils clang libclang-rt-14-dev dpkg-dev file abigail-tools groff-base mandoc lintian python3-numpy python3-dev python3-venv python3-pip python3-setuptools python3-wheel python3-pytest python3-mpmath python3-dask python3-distributed python3-numpydoc gnuplot-nox g++-multilib)
+# The i386 build's own: Debian's i386 packages of the libraries, installed
+# beside the host's (multiarch), and GoogleTest's sources, which it builds.
+i386_packages=(libmpfr-dev:i386 libgmp-dev:i386 googletest)
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${i386_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  # The architecture before the update, which then fetches its lists too.
+  dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
@@ -72,6 +78,33 @@ done
 CFLAGS=-m32 CXXFLAGS=-m32 LDFLAGS=-m32 cmake -S . -B build/portable-m32 -G Ninja \
   -DKEPRA_MATH_PORTABLE=ON -DKEPRA_MATH_BUILD_TESTS=OFF -DKEPRA_MATH_BUILD_TOOLS=OFF
 cmake --build build/portable-m32 -j "$jobs"
+
+part "linux-i386"
+# 32-bit x86 Linux: the library on the x87 door and the whole suite, built
+# with -m32 against the i386 MPFR and GMP; its ABI against its own baseline;
+# and its results against the release build's, which another target cannot
+# load beside it: the digests of every 65536 results of the fixed inputs and
+# 200000 random ones per export, in every rounding mode, in 53- and 24-bit
+# precision and with FTZ and DAZ.  lround is compared as a 32-bit long has
+# it.  In a reduced precision lgamma and tgamma differ in their last bits,
+# because there the i386 C library's logl and sinl give other results than
+# the x86-64 one's; everywhere else the results are the same.
+echo "i386: not built there: the Python package, the benchmarks and the fuzzer" \
+     "(NumPy, Google Benchmark and libFuzzer's runtime are the host's, x86-64)"
+cmake --preset linux-i386
+cmake --build --preset linux-i386 -j "$jobs"
+ctest --preset linux-i386 -j "$jobs"
+bash abi/check-abi.sh --target i386
+platform_differences='^kepra_(lgammal|tgammal) (53|24)-bit '
+observe() { "$1" --observe 200000 --long-bits 32 | grep -vE "$platform_differences"; }
+observe build/release/tests/kepra_fidelity >build/linux-i386/observed-x86_64.txt &
+observe build/linux-i386/tests/kepra_fidelity >build/linux-i386/observed-i386.txt
+wait $!
+diff build/linux-i386/observed-x86_64.txt build/linux-i386/observed-i386.txt >/dev/null ||
+  { echo "i386 results differ from x86-64's:" >&2
+    diff build/linux-i386/observed-x86_64.txt build/linux-i386/observed-i386.txt | head -20 >&2
+    exit 1; }
+echo "i386: $(wc -l <build/linux-i386/observed-i386.txt) runs of results as on x86-64"
 
 part "abi"
 bash abi/check-abi.sh
