@@ -38,6 +38,15 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_GENERATOR DEB)
+# The packages' architecture is the target's, named by the multiarch tuple
+# its compiler links for: an i386 build on an amd64 host (the linux-i386
+# toolchain) makes i386 packages.  Another target takes the host's, which
+# CPack asks dpkg for.
+if(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "i386-linux-gnu")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+elseif(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "x86_64-linux-gnu")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+endif()
 
 # These are upstream's packages of the version, not an upload to Debian: the
 # Debian revision starts from 0, so that a package of Debian's own (-1 and

@@ -15,17 +15,31 @@
 #   and C++ through the CMake package, a C-only CMake project with the
 #   archive, and the packaged kepra-eval;
 # - removed from that root, they leave no file and no package state behind.
+# With --target i386, the same for the i386 packages (the deb-i386 preset),
+# whose programs are built with -m32; in the scratch root they are also
+# installed beside the amd64 packages of the same tree (the deb preset's,
+# brought up to date first), as Multi-Arch: same allows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 jobs=${KEPRA_JOBS:-$(nproc)}
-build=build/deb
+preset=deb
+arch=$(dpkg --print-architecture)
+machine_flags=()
+case "${1:-}" in
+  "") ;;
+  --target)
+    [ "${2:-}" = i386 ] || { echo "check-debs.sh: --target i386 is the one other target" >&2; exit 2; }
+    preset=deb-i386 arch=i386 machine_flags=(-m32) ;;
+  *) echo "usage: check-debs.sh [--target i386]" >&2; exit 2 ;;
+esac
+build=build/$preset
 packages=$build/packages
 
-cmake --preset deb >/dev/null
-cmake --build --preset deb -j "$jobs"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
 rm -rf "$packages"
-cpack --preset deb >/dev/null
+cpack --preset "$preset" >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kepra-debs.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -39,7 +53,6 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 major=${version%%.*}
 revision=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_RELEASE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 debversion=$version-$revision
-arch=$(dpkg --print-architecture)
 libdir=usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 runtime=libkepra-math-c99l$major
 declare -A package_of=([runtime]=$runtime [dev]=libkepra-math-c99l-dev [tools]=kepra-math-c99l-tools)
@@ -183,6 +196,7 @@ mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
 : >"$admin/status"
 : >"$admin/available"
 scratch_dpkg() { dpkg --root="$root" --admindir="$admin" --force-not-root --force-depends "$@"; }
+[ "$arch" = "$(dpkg --print-architecture)" ] || scratch_dpkg --add-architecture "$arch"
 scratch_dpkg -i "${debs[@]}" >/dev/null 2>&1 || fail "installing the packages into $root"
 installed=$(dpkg-query --admindir="$admin" -W -f '${db:Status-Abbrev}${Package}\n' | sort)
 [ "$installed" = "$(printf 'ii %s\n' "${package_of[@]}" | sort)" ] || fail "installed: $installed"
@@ -216,12 +230,13 @@ for program in c99_consumer cxx17_consumer; do
     compile=(c++ -std=c++17 -O2 "$consumers/cxx17_consumer.cpp")
   fi
   # shellcheck disable=SC2086
-  "${compile[@]}" -pedantic-errors -Wall -Wextra -Werror $defines $cflags -o "$scratch/$program" $libs ||
+  "${compile[@]}" "${machine_flags[@]}" -pedantic-errors -Wall -Wextra -Werror $defines $cflags \
+    -o "$scratch/$program" $libs ||
     fail "building $program against the packages"
   LD_LIBRARY_PATH=$root/$libdir "$scratch/$program" "$prefix" shared || fail "$program (shared)"
   # shellcheck disable=SC2086
-  "${compile[@]}" -pedantic-errors -Wall -Wextra -Werror $defines $cflags -o "$scratch/$program-static" \
-    $static_libs || fail "building $program against the packaged archive"
+  "${compile[@]}" "${machine_flags[@]}" -pedantic-errors -Wall -Wextra -Werror $defines $cflags \
+    -o "$scratch/$program-static" $static_libs || fail "building $program against the packaged archive"
   "$scratch/$program-static" "$prefix" static || fail "$program (static)"
 done
 unset PKG_CONFIG_SYSROOT_DIR
@@ -229,7 +244,9 @@ unset PKG_CONFIG_SYSROOT_DIR
 for consumer in consumer c_static_consumer; do
   cmake -DPREFIX="$prefix" -DWORK_DIR="$scratch/find-package-$consumer" -DSOURCE_DIR="$consumers" \
         -DCONSUMER=$consumer -DVERSION="$version" -DSHARED=ON -DNM=nm -DGENERATOR=Ninja \
-        -DMAKE_PROGRAM="$(command -v ninja)" -DCC=cc -DCXX=c++ -P "$consumers/run_find_package.cmake" \
+        -DMAKE_PROGRAM="$(command -v ninja)" -DCC=cc -DCXX=c++ -DC_FLAGS="${machine_flags[*]}" \
+        -DCXX_FLAGS="${machine_flags[*]}" -DLINK_FLAGS="${machine_flags[*]}" \
+        -P "$consumers/run_find_package.cmake" \
         >"$scratch/find-package-$consumer.log" 2>&1 ||
     { cat "$scratch/find-package-$consumer.log"; fail "find_package(KepraMathC99l) from the packages ($consumer)"; }
   grep -E 'consumer: [0-9]+ checks' "$scratch/find-package-$consumer.log" | sed "s/^/$consumer: /" || true
@@ -237,6 +254,29 @@ done
 
 out=$("$prefix/bin/kepra-eval" tgamma 5) || fail "the packaged kepra-eval"
 grep -qE '^result: +24$' <<<"$out" || fail "the packaged kepra-eval printed: $out"
+
+# Multi-Arch: same: the runtime and dev packages install beside those of the
+# host's architecture, which dpkg allows only where the files they share
+# are the same.
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+  host_arch=$(dpkg --print-architecture)
+  cmake --preset deb >/dev/null
+  cmake --build --preset deb -j "$jobs" >/dev/null
+  rm -rf build/deb/packages
+  cpack --preset deb >/dev/null
+  host_debs=()
+  for component in runtime dev; do
+    host_debs+=("build/deb/packages/${package_of[$component]}_${debversion}_$host_arch.deb")
+  done
+  if scratch_dpkg -i "${host_debs[@]}" >"$scratch/beside.log" 2>&1; then
+    echo "$runtime and ${package_of[dev]}: $arch and $host_arch installed side by side"
+  else
+    cat "$scratch/beside.log"
+    fail "the $arch packages do not install beside the $host_arch ones"
+  fi
+  scratch_dpkg --remove "$runtime:$host_arch" "${package_of[dev]}:$host_arch" >/dev/null 2>&1 ||
+    fail "removing the $host_arch packages from $root"
+fi
 
 # --- removed: nothing is left ---
 scratch_dpkg --remove "${package_of[tools]}" "${package_of[dev]}" "$runtime" >/dev/null 2>&1 ||

@@ -111,6 +111,7 @@ bash abi/check-abi.sh
 
 part "debian packages"
 bash packaging/check-debs.sh
+bash packaging/check-debs.sh --target i386
 
 part "python"
 bash python/ci.sh build/release
