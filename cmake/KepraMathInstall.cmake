@@ -8,9 +8,15 @@
 # those of the Debian packages.
 set(KEPRA_MATH_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/KepraMathC99l)
 
+# On Windows the DLL is the runtime part, in bin, and its import library
+# goes with the archive; the zip of those files carries the licence too.
 install(TARGETS ${KEPRA_MATH_INSTALLED_TARGETS} EXPORT KepraMathC99lTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+if(WIN32)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+endif()
 install(FILES include/kepra/math_c99l.h ${KEPRA_MATH_GENERATED_INCLUDE}/kepra/math_c99l_version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kepra COMPONENT dev)
 

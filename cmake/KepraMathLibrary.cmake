@@ -26,7 +26,13 @@ function(kepra_math_add_library name type)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     POSITION_INDEPENDENT_CODE ON)
-  if(type STREQUAL "SHARED")
+  if(type STREQUAL "SHARED" AND WIN32)
+    # kepra_math_c99l.dll, its import library libkepra_math_c99l.dll.a.  The
+    # DLL exports what KEPRA_MATH_EXPORT marks as dllexport, and nothing
+    # else.
+    set_target_properties(${name} PROPERTIES PREFIX "" VERSION ${PROJECT_VERSION})
+    target_compile_definitions(${name} PRIVATE KEPRA_MATH_BUILDING_DLL)
+  elseif(type STREQUAL "SHARED")
     set_target_properties(${name} PROPERTIES
       VERSION ${PROJECT_VERSION}
       SOVERSION ${PROJECT_VERSION_MAJOR}

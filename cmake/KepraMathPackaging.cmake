@@ -18,6 +18,24 @@
 #   the runtime package's ldconfig trigger does that work.  No package has
 #   maintainer scripts or conffiles, so removing one leaves nothing behind.
 
+# On Windows, one zip instead (cpack -G ZIP, the windows-x64 package
+# preset): kepra-math-c99l-VERSION-windows-x64.zip, a directory of that name
+# holding bin/kepra_math_c99l.dll, lib/libkepra_math_c99l.dll.a (its import
+# library) and lib/libkepra_math_c99l.a, the headers, the CMake package, the
+# .pc file and the licence (packaging/check-zip.sh checks it).
+if(WIN32)
+  set(CPACK_PACKAGE_NAME kepra-math-c99l)
+  set(CPACK_PACKAGE_VENDOR "the libkepra_math_c99l authors")
+  set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+  set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+  set(CPACK_SYSTEM_NAME windows-x64)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+  set(CPACK_COMPONENTS_ALL runtime dev)
+  include(CPack)
+  return()
+endif()
+
 # The maintainer, "Name <address>": a packager sets it once, e.g.
 #   cmake --preset deb -DKEPRA_MATH_DEB_MAINTAINER="Jane Doe <jane@example.org>"
 # Unset, the packages carry a placeholder that names no person, at an

@@ -38,6 +38,14 @@ endfunction()
 
 set(KEPRA_MAN_EXAMPLE_DRIVER ${CMAKE_CURRENT_LIST_DIR}/run_example.cmake)
 
+# The pages show the results on GNU/Linux.  On Windows these examples print
+# otherwise, for the reason given: they run and must exit cleanly, and are
+# then reported skipped, their output not compared.
+set(KEPRA_MAN_WINDOWS_OUTPUTS
+  kepra_erfl.3 "MinGW-w64's expl gives 0 for a subnormal result, and with it erfc's tail"
+  kepra_tgammal.3 "tgamma's last bits follow MinGW-w64's expl and powl"
+  kepra_math_tr1.3 "MinGW-w64's printf shows a negative NaN as nan")
+
 function(kepra_man_example page)
   file(READ ${page} text)
   kepra_man_block(source "${text}" ".SS Program source\n.EX\n")
@@ -57,9 +65,18 @@ function(kepra_man_example page)
   add_executable(man_example_${id} ${dir}/${id}.${suffix})
   target_link_libraries(man_example_${id} PRIVATE kepra_math_c99l m)
   target_compile_options(man_example_${id} PRIVATE ${KEPRA_MATH_WARNINGS} -pedantic)
+  set(uncompared "")
+  list(FIND KEPRA_MAN_WINDOWS_OUTPUTS ${name} at)
+  if(WIN32 AND at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET KEPRA_MAN_WINDOWS_OUTPUTS ${at} uncompared)
+  endif()
   add_test(NAME man.example.${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:man_example_${id}>
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DUNCOMPARED=${uncompared}"
             -DEXPECTED=${dir}/${id}.expected -P ${KEPRA_MAN_EXAMPLE_DRIVER})
+  set_tests_properties(man.example.${name} PROPERTIES
+    SKIP_REGULAR_EXPRESSION "skipped on this target: the output")
 endfunction()
 
 # kepra_man_shell_examples(page tool_dir): registers man.example.<page>,

@@ -7,8 +7,12 @@
 #include <cmath>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#if KEPRA_TEST_HAVE_MPFR
 #include "sweeps.hpp"
+#endif
 #include "test_support.hpp"
 #include "threshold_walk.hpp"
 
@@ -82,6 +86,7 @@ TEST(Acosh, BranchAtEachThreshold) {
   KEPRA_EXPECT_CALL(observe(acosh_, 1 + 0x1p-63L), series_form(1 + 0x1p-63L), errno_sentinel);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Acosh, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tools/kepra_accuracy.cpp finds over ten million points, given
@@ -112,5 +117,8 @@ TEST(Acosh, AccuracyAgainstMpfr) {
   };
   expect_sweeps_within(mpfr_acosh, acosh_, ranges, 10000);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Acosh, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

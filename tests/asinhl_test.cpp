@@ -7,8 +7,13 @@
 #include <cmath>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
+#if KEPRA_TEST_HAVE_MPFR
 #include "sweeps.hpp"
+#endif
 #include "test_support.hpp"
 #include "threshold_walk.hpp"
 
@@ -104,6 +109,7 @@ TEST(Asinh, OddSymmetry) {
   EXPECT_EQ(mismatches, 0) << "first at " << describe(first_bad);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Asinh, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
@@ -123,5 +129,8 @@ TEST(Asinh, AccuracyAgainstMpfr) {
   };
   expect_sweeps_within(mpfr_asinh, asinh_, ranges, 10000);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Asinh, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include <cmath>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#if KEPRA_TEST_HAVE_MPFR
 #include "sweeps.hpp"
+#endif
 #include "test_support.hpp"
 #include "threshold_walk.hpp"
 
@@ -81,6 +85,7 @@ TEST(Atanh, BranchAtEachThreshold) {
   check_threshold(atanh_, nextafterl(-0.5L, 0.0L), log_form, log1p_form);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Atanh, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tools/kepra_accuracy.cpp finds over ten million points, given
@@ -104,5 +109,8 @@ TEST(Atanh, AccuracyAgainstMpfr) {
     EXPECT_LE(s.max_ulp, 1.64);  // logarithm: 1.56 (1 - y), 1.55 (-(1 - y))
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Atanh, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

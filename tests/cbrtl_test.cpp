@@ -8,7 +8,10 @@
 #include <cstdlib>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -134,6 +137,7 @@ TEST(Cbrt, OddSymmetry) {
   EXPECT_EQ(mismatches, 0) << "first at " << describe(first_bad);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Cbrt, PointsAgainstMpfr) {
   // Measured: at most 1.30 ulp (the largest subnormal value); the exact
   // cubes 1 and 8 come out one step below their roots, 0.5 ulp of the
@@ -168,5 +172,9 @@ TEST(Cbrt, AccuracyAgainstMpfr) {
     EXPECT_LE(s.max_ulp, r.bound);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Cbrt, PointsAgainstMpfr)
+KEPRA_TEST_NEEDS_MPFR(Cbrt, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

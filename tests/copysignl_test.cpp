@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kepra/math_c99l.h"
-#include "mpfr_reference.hpp"
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;

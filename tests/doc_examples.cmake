@@ -36,6 +36,7 @@ function(kepra_doc_example file index info mark body)
   target_compile_options(doc_example_${id} PRIVATE ${KEPRA_MATH_WARNINGS} -pedantic)
   add_test(NAME doc.example.${page}.${index}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:doc_example_${id}>
+            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
             -DEXPECTED=${KEPRA_DOC_EXAMPLE_DIR}/${id}.expected
             -P ${KEPRA_DOC_SCRIPTS}/run_doc_example.cmake)
   set_property(GLOBAL PROPERTY KEPRA_DOC_PREVIOUS ${id})

@@ -9,7 +9,10 @@
 
 #include "erf_formulas.hpp"
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -104,6 +107,7 @@ TEST(Erfc, IsZeroFromTheUnderflowOn) {
   }
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Erfc, SubnormalTailIsReported) {
   // erfc leaves the normal range near 106.54 and rounds to zero near 106.75;
   // every subnormal result sets ERANGE, a zero one does not.
@@ -134,6 +138,9 @@ TEST(Erfc, SubnormalTailIsReported) {
   std::printf("erfc subnormal tail: max %.3f ulp\n", worst);
   EXPECT_LE(worst, 1.05);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Erfc, SubnormalTailIsReported)
+#endif
 
 TEST(Erfc, KeepsAnEarlierErrno) {
   for (long double x : {0.0L, 1e-20L, 0.25L, 1.0L, 3.0L, 5.0L, 50.0L, 107.0L, -2.0L, ld_inf(),
@@ -144,6 +151,7 @@ TEST(Erfc, KeepsAnEarlierErrno) {
   }
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Erfc, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tests/accuracy/measure_accuracy.cpp finds over four million points
@@ -178,5 +186,8 @@ TEST(Erfc, AccuracyAgainstMpfr) {
     EXPECT_LE(s.max_ulp, r.bound);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Erfc, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include "erf_formulas.hpp"
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -97,6 +100,7 @@ TEST(Erf, OddAndOneMinusErfcAboveHalf) {
   }
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Erf, SubnormalResultsAreReported) {
   // erf(z) = 1.128...z leaves the subnormal range at z = min_value / 1.128...,
   // about 2.98e-4932: subnormal arguments above that give normal results.
@@ -121,6 +125,9 @@ TEST(Erf, SubnormalResultsAreReported) {
   }
   KEPRA_EXPECT_CALL(observe(erf_, ld_denorm_min()), ld_denorm_min(), ERANGE);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Erf, SubnormalResultsAreReported)
+#endif
 
 TEST(Erf, KeepsAnEarlierErrno) {
   for (long double x : {0.0L, 1e-20L, 0.25L, 1.0L, 3.0L, 5.0L, 10.0L, -2.0L, ld_inf(), ld_nan()}) {
@@ -130,6 +137,7 @@ TEST(Erf, KeepsAnEarlierErrno) {
   }
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Erf, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tools/kepra_accuracy.cpp finds over ten million points, given
@@ -160,5 +168,8 @@ TEST(Erf, AccuracyAgainstMpfr) {
     EXPECT_LE(s.max_ulp, r.bound);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Erf, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

@@ -7,8 +7,13 @@
 #include <cmath>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
+#if KEPRA_TEST_HAVE_MPFR
 #include "sweeps.hpp"
+#endif
 #include "test_support.hpp"
 #include "threshold_walk.hpp"
 
@@ -108,6 +113,7 @@ TEST(Expm1, RationalBranchFollowsItsFormulaBitForBit) {
   EXPECT_EQ(mismatches, 0) << "first at " << describe(first_bad);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Expm1, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tools/kepra_accuracy.cpp finds over ten million points, given
@@ -127,5 +133,8 @@ TEST(Expm1, AccuracyAgainstMpfr) {
   };
   expect_sweeps_within(mpfr_expm1, expm1_, ranges, 20000);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Expm1, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

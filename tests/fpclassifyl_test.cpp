@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "kepra/math_c99l.h"
-#include "mpfr_reference.hpp"
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;

@@ -59,7 +59,10 @@ endif()
 # errno at the start of main, with and without the library loaded.
 foreach(variant IN ITEMS linked unlinked)
   set(name Guarantees.ErrnoAtStartOfMain.${variant})
-  if(variant STREQUAL "linked" AND NOT KEPRA_MATH_SHARED)
+  if(WIN32)
+    kepra_skip_on_target(${name} "finds the loaded library with dl_iterate_phdr")
+    continue()
+  elseif(variant STREQUAL "linked" AND NOT KEPRA_MATH_SHARED)
     kepra_skip_without_shared_object(${name} "loads the shared object without calling it")
     continue()
   endif()
@@ -78,7 +81,9 @@ foreach(variant IN ITEMS linked unlinked)
 endforeach()
 
 # errno preset across dlopen of the library and of its traced build.
-if(KEPRA_MATH_SHARED)
+if(WIN32)
+  kepra_skip_on_target(Guarantees.ErrnoAcrossDlopen "opens the library with dlopen")
+elseif(KEPRA_MATH_SHARED)
   add_library(kepra_errno_control MODULE ${KEPRA_GUARANTEES_DIR}/errno_control.cpp)
   target_link_libraries(kepra_errno_control PRIVATE m)
   add_executable(guarantee_errno_across_dlopen ${KEPRA_GUARANTEES_DIR}/errno_across_dlopen.cpp)
@@ -105,7 +110,10 @@ add_test(NAME Guarantees.ConcurrentFirstCalls COMMAND guarantee_concurrent_first
 
 # --- no allocation (skipped under sanitizers, whose runtimes own malloc) ---
 
-if(KEPRA_MATH_SHARED)
+if(WIN32)
+  kepra_skip_on_target(Guarantees.NoAllocation
+    "replaces the C library's allocation functions in the program, which a DLL does not call")
+elseif(KEPRA_MATH_SHARED)
   add_executable(guarantee_no_allocation ${KEPRA_GUARANTEES_DIR}/no_allocation.cpp)
   kepra_guarantee_target(guarantee_no_allocation)
   target_link_libraries(guarantee_no_allocation PRIVATE kepra_guarantee_calls)

@@ -8,7 +8,10 @@
 #include <utility>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -107,6 +110,7 @@ TEST(Hypot, FollowsTheFormulaBitForBit) {
   EXPECT_EQ(mismatches, 0) << "first at " << describe(bad_x) << ", " << describe(bad_y);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Hypot, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tests/accuracy/measure_accuracy.cpp finds over ten million points, given
@@ -133,5 +137,8 @@ TEST(Hypot, AccuracyAgainstMpfr) {
     EXPECT_LE(w.max_ulp, r.bound);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Hypot, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

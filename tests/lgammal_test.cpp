@@ -3,12 +3,17 @@
 // their reports, and accuracy against MPFR (absolute error next to the zeros
 // at 1 and 2, where log|Gamma| has no relative accuracy to keep).
 #include <gtest/gtest.h>
+#if KEPRA_TEST_HAVE_MPFR
 #include <mpfr.h>
+#endif
 
 #include <cmath>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -17,6 +22,7 @@ namespace {
 
 auto lgamma_ = [](long double x) { return kepra_lgammal(x); };
 
+#if KEPRA_TEST_HAVE_MPFR
 // The largest mixed_error1 over n samples in [lo, hi], and where it is:
 // where |log Gamma| < 1 the error is absolute, since the reflection subtracts
 // terms of a few units and next to its zeros keeps only an absolute error.
@@ -32,6 +38,7 @@ sweep_result sweep_mixed(long double lo, long double hi, long n, bool log_scale)
   }
   return r;
 }
+#endif
 
 TEST(Lgamma, ZerosAtOneAndTwo) {
   KEPRA_EXPECT_CALL(observe(lgamma_, 1.0L), 0.0L, errno_sentinel);
@@ -40,6 +47,7 @@ TEST(Lgamma, ZerosAtOneAndTwo) {
   KEPRA_EXPECT_CALL(observe(lgamma_, 3.0L), logl(opaque(2.0L)), errno_sentinel);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Lgamma, PointsOfEachRange) {
   // 0.5 (shifted up to 1.5), 14.5 (twelve steps down to 2.5), 15 (log 14!
   // from the factorial table), 100 (the scaled Lanczos form), the
@@ -54,6 +62,9 @@ TEST(Lgamma, PointsOfEachRange) {
     EXPECT_LE(ulp_error1(mpfr_lgamma_abs, x, r.value), 1.4);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Lgamma, PointsOfEachRange)
+#endif
 
 TEST(Lgamma, PolesAreDomainErrors) {
   for (long double x : {0.0L, -0.0L, -1.0L, -2.0L, -1e30L, -0x1p64L, -ld_max(), -ld_inf()}) {
@@ -62,6 +73,7 @@ TEST(Lgamma, PolesAreDomainErrors) {
   }
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Lgamma, OverflowAndNaN) {
   // (z - 0.5)(log w - 1) overflows from about 1.05e4928 on.
   KEPRA_EXPECT_CALL(observe(lgamma_, ld_inf()), ld_inf(), ERANGE);
@@ -85,6 +97,10 @@ TEST(Lgamma, SubnormalArgumentsAreMinusLogZ) {
   }
   EXPECT_NEAR(static_cast<double>(kepra_lgammal(0x1p-16384L)), 11356.523406294143, 1e-9);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Lgamma, OverflowAndNaN)
+KEPRA_TEST_NEEDS_MPFR(Lgamma, SubnormalArgumentsAreMinusLogZ)
+#endif
 
 TEST(Lgamma, KeepsAnEarlierErrno) {
   errno = ERANGE;
@@ -92,6 +108,7 @@ TEST(Lgamma, KeepsAnEarlierErrno) {
   EXPECT_EQ(errno, ERANGE);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Lgamma, AbsoluteErrorNextToTheZeros) {
   // Around 1 and 2 the result goes through 0, so the error is counted in
   // units of 2^-63 absolute.  Each bound sits just above the largest error
@@ -172,5 +189,10 @@ TEST(Lgamma, ReflectedArgumentsAgainstMpfr) {
     EXPECT_LE(s.max_ulp, r.bound);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Lgamma, AbsoluteErrorNextToTheZeros)
+KEPRA_TEST_NEEDS_MPFR(Lgamma, AccuracyAgainstMpfr)
+KEPRA_TEST_NEEDS_MPFR(Lgamma, ReflectedArgumentsAgainstMpfr)
+#endif
 
 }  // namespace

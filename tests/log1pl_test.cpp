@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -90,6 +93,7 @@ TEST(Log1p, KeepsAnEarlierErrno) {
   EXPECT_EQ(errno, EDOM);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Log1p, AccuracyAgainstMpfr) {
   // The accuracy is the platform's log1pl.  Each bound sits just above the
   // largest error that tests/accuracy/measure_accuracy.cpp finds over ten
@@ -111,5 +115,8 @@ TEST(Log1p, AccuracyAgainstMpfr) {
     EXPECT_LE(s.max_ulp, r.bound);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Log1p, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

@@ -8,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>  // before mpfr.h, which then declares its intmax_t functions
+#if KEPRA_TEST_HAVE_MPFR
 #include <mpfr.h>
+#endif
 
 #include <climits>
 #include <limits>
 #include <vector>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -74,6 +78,7 @@ void check_cases(R (*f)(long double)) {
 TEST(Lround, Cases) { check_cases(kepra_lroundl); }
 TEST(Llround, Cases) { check_cases(kepra_llroundl); }
 
+#if KEPRA_TEST_HAVE_MPFR
 // Random values up to 2^66 in magnitude, so that a quarter of them do not
 // fit a 64-bit integer (and half a 32-bit one), against mpfr_round and
 // MPFR's own range tests of long and intmax_t.
@@ -101,5 +106,8 @@ TEST(Lround, MatchesMpfrAndTheRange) {
   }
   mpfr_clear(m);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Lround, MatchesMpfrAndTheRange)
+#endif
 
 }  // namespace

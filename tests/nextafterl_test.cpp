@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "kepra/math_c99l.h"
-#include "mpfr_reference.hpp"
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;

@@ -17,8 +17,12 @@ target_compile_options(robustness_states PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_
 gtest_discover_tests(robustness_states DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 
 # gcc's -mpc64, given when linking, sets 53-bit precision before main; clang
-# has no such option (the test above sets the states itself there).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# has no such option (the test above sets the states itself there), nor has
+# MinGW-w64 the start-up object that does it.
+if(WIN32)
+  kepra_skip_on_target(Robustness.ProgramBuiltWithMpc64
+    "is built with -mpc64, whose start-up object (crtprec64.o) MinGW-w64 lacks")
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_executable(robustness_pc64_program ${CMAKE_CURRENT_SOURCE_DIR}/robustness/pc64_program.cpp)
   target_include_directories(robustness_pc64_program PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/guarantees)
   target_link_libraries(robustness_pc64_program PRIVATE kepra_guarantee_calls kepra_math_c99l)

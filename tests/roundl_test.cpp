@@ -3,10 +3,14 @@
 // for every |x| < 0.5, the substitutes for non-finite arguments, and
 // agreement with MPFR's exact rounding.
 #include <gtest/gtest.h>
+#if KEPRA_TEST_HAVE_MPFR
 #include <mpfr.h>
+#endif
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -51,6 +55,7 @@ TEST(Round, Cases) {
   }
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 // Random values of every magnitude up to 2^70, half of them exact halfway
 // cases k + 1/2, against mpfr_round (exact, halfway away from zero).  MPFR
 // keeps the sign of a zero; this function gives +0.
@@ -77,5 +82,8 @@ TEST(Round, MatchesMpfr) {
   }
   mpfr_clear(m);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Round, MatchesMpfr)
+#endif
 
 }  // namespace

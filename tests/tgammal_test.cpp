@@ -2,12 +2,16 @@
 // kepra_tgammal: the integers, the poles, the edges of each range and the
 // reports there, and accuracy against MPFR.
 #include <gtest/gtest.h>
+#if KEPRA_TEST_HAVE_MPFR
 #include <mpfr.h>
+#endif
 
 #include <cmath>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -16,6 +20,7 @@ namespace {
 
 auto tgamma_ = [](long double x) { return kepra_tgammal(x); };
 
+#if KEPRA_TEST_HAVE_MPFR
 // k! rounded once to long double.
 long double factorial_rounded(unsigned long k) {
   mpfr_t f;
@@ -80,6 +85,12 @@ TEST(Tgamma, SignsOnEitherSideOfTheReflectionThreshold) {
     EXPECT_LE(ulp_error1(mpfr_gamma, c.x, r.value), 2.0);  // measured up to 1.96
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Tgamma, PositiveIntegersBelow170AreTheRoundedFactorials)
+KEPRA_TEST_NEEDS_MPFR(Tgamma, IntegersPastTheTable)
+KEPRA_TEST_NEEDS_MPFR(Tgamma, HalfIntegersAgainstSqrtPi)
+KEPRA_TEST_NEEDS_MPFR(Tgamma, SignsOnEitherSideOfTheReflectionThreshold)
+#endif
 
 TEST(Tgamma, PolesAreDomainErrors) {
   for (long double x : {0.0L, -0.0L, -1.0L, -2.0L, -20.0L, -21.0L, -170.0L, -1e30L, -0x1p64L,
@@ -95,6 +106,7 @@ TEST(Tgamma, InfinityAndNaN) {
   KEPRA_EXPECT_CALL(observe(tgamma_, -ld_nan()), ld_nan(), errno_sentinel);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Tgamma, TinyArgumentsAreOneOverZMinusEuler) {
   // Below root_epsilon (2^-31.5) Gamma(z) = 1/z - euler to within an ulp.
   for (long double z : {3.2e-10L, 1e-12L, 1e-100L, 1e-4000L, ld_min(), 0x1p-16383L}) {
@@ -145,6 +157,11 @@ TEST(Tgamma, LargeNegativeArgumentsUnderflow) {
     KEPRA_EXPECT_CALL(observe(tgamma_, x), 0.0L, ERANGE);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Tgamma, TinyArgumentsAreOneOverZMinusEuler)
+KEPRA_TEST_NEEDS_MPFR(Tgamma, LargeArgumentsAndOverflow)
+KEPRA_TEST_NEEDS_MPFR(Tgamma, LargeNegativeArgumentsUnderflow)
+#endif
 
 TEST(Tgamma, KeepsAnEarlierErrno) {
   errno = EDOM;
@@ -152,6 +169,7 @@ TEST(Tgamma, KeepsAnEarlierErrno) {
   EXPECT_EQ(errno, EDOM);
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 TEST(Tgamma, AccuracyAgainstMpfr) {
   // Each bound sits just above the largest error that
   // tools/kepra_accuracy.cpp finds over ten million points, given
@@ -191,5 +209,8 @@ TEST(Tgamma, AccuracyAgainstMpfr) {
     EXPECT_EQ(changed, 0);
   }
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Tgamma, AccuracyAgainstMpfr)
+#endif
 
 }  // namespace

@@ -2,12 +2,16 @@
 // kepra_truncl: truncation toward zero, signed zeros kept, the substitutes
 // for non-finite arguments, and agreement with MPFR's exact truncation.
 #include <gtest/gtest.h>
+#if KEPRA_TEST_HAVE_MPFR
 #include <mpfr.h>
+#endif
 
 #include <cfenv>
 
 #include "kepra/math_c99l.h"
+#if KEPRA_TEST_HAVE_MPFR
 #include "mpfr_reference.hpp"
+#endif
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -65,6 +69,7 @@ TEST(Trunc, ZeroSignInEveryRoundingMode) {
   }
 }
 
+#if KEPRA_TEST_HAVE_MPFR
 // Random finite values of every magnitude up to 2^70, where the fractional
 // bits run out, against mpfr_trunc (exact; it keeps the sign of a zero).
 TEST(Trunc, MatchesMpfr) {
@@ -83,5 +88,8 @@ TEST(Trunc, MatchesMpfr) {
   }
   mpfr_clear(m);
 }
+#else
+KEPRA_TEST_NEEDS_MPFR(Trunc, MatchesMpfr)
+#endif
 
 }  // namespace

@@ -30,17 +30,37 @@ if(KEPRA_SIZEOF_LONG EQUAL 4)
   endforeach()
   list(APPEND KEPRA_FIDELITY_DIGESTS ${KEPRA_FIDELITY_DIR}/digests-long32.txt)
 endif()
+# On Windows the exact exports give the same results, the others those of
+# the algorithm over MinGW-w64's expl, logl, log1pl and powl, whose last
+# bits differ from glibc's: digests-windows-x64.txt holds their lines that
+# differ, and no line of an exact export.
+if(WIN32)
+  file(STRINGS ${KEPRA_FIDELITY_DIR}/digests-windows-x64.txt kepra_windows_lines REGEX "^[^#]")
+  foreach(line IN LISTS kepra_windows_lines)
+    if(NOT line MATCHES "^kepra_(acosh|asinh|atanh|cbrt|erf|erfc|expm1|hypot|lgamma|log1p|tgamma)l ")
+      message(FATAL_ERROR "digests-windows-x64.txt holds digests of an exact export: ${line}")
+    endif()
+  endforeach()
+  list(APPEND KEPRA_FIDELITY_DIGESTS ${KEPRA_FIDELITY_DIR}/digests-windows-x64.txt)
+endif()
 
 add_test(NAME fidelity_digests
          COMMAND kepra_fidelity --check ${KEPRA_FIDELITY_DIGESTS})
 
 # The one command that records new digests: into digests.txt, or where long
-# is 32 bits into digests-long32.txt, the lines that differ from digests.txt.
+# is 32 bits into digests-long32.txt, the lines that differ from digests.txt
+# (on Windows into digests-windows-x64.txt, the lines that differ from both).
+# The target's name runs the program through the emulator of a cross build.
 add_custom_target(fidelity-update
-  COMMAND $<TARGET_FILE:kepra_fidelity> --write ${KEPRA_FIDELITY_DIGESTS}
+  COMMAND kepra_fidelity --write ${KEPRA_FIDELITY_DIGESTS}
   DEPENDS kepra_fidelity
   COMMENT "Recording the fidelity digests of this build"
   VERBATIM)
+
+if(WIN32)
+  kepra_skip_on_target(fidelity_compare_tool "loads two copies of the library with dlmopen")
+  return()
+endif()
 
 # Built with the tests, never installed.
 find_package(Threads REQUIRED)

@@ -2,6 +2,7 @@
 #include "fidelity_inputs.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -390,7 +391,16 @@ observation call(shape kind, any_fn f, errno_fn errno_location, args a) {
       break;
     }
     case shape::int1: {
-      std::int32_t v = reinterpret_cast<int (*)(long double)>(f)(a.x);
+      // The class as glibc numbers it, FP_NAN 0 to FP_NORMAL 4, whatever
+      // numbers the C library gives the FP_ macros (MinGW-w64's are bit
+      // masks); any other value becomes -1.
+      const int c = reinterpret_cast<int (*)(long double)>(f)(a.x);
+      std::int32_t v = c == FP_NAN         ? 0
+                       : c == FP_INFINITE  ? 1
+                       : c == FP_ZERO      ? 2
+                       : c == FP_SUBNORMAL ? 3
+                       : c == FP_NORMAL    ? 4
+                                           : -1;
       put(&v, 4);
       break;
     }

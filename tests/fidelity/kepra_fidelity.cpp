@@ -27,8 +27,12 @@
 //
 // The library is called as users call it: through the public header and the
 // shared library.
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 #include <xmmintrin.h>
 
 #include <algorithm>
@@ -112,6 +116,19 @@ std::string digest(int e, const std::vector<args>& in, int mode) {
 }
 
 // Where this build's library and the compare tool beside this program are.
+// Windows has no compare tool (it loads its libraries with dlmopen): one of
+// a Linux build compares the Linux libraries.
+#if defined(_WIN32)
+std::string library_path() {
+  char buf[MAX_PATH];
+  const HMODULE library = GetModuleHandleA("kepra_math_c99l.dll");
+  const DWORD n = library ? GetModuleFileNameA(library, buf, sizeof buf) : 0;
+  if (n == 0 || n == sizeof buf) return "NEW/kepra_math_c99l.dll";
+  return std::string(buf, n);
+}
+
+std::string compare_tool() { return "kepra_compare"; }
+#else
 std::string library_path() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&kepra_erfl), &info) && info.dli_fname) return info.dli_fname;
@@ -125,6 +142,7 @@ std::string compare_tool() {
   std::string self(buf, static_cast<std::size_t>(n));
   return self.substr(0, self.rfind('/') + 1) + "kepra_compare";
 }
+#endif
 
 int usage() {
   std::fprintf(stderr,

@@ -6,7 +6,7 @@
 # shift in nextafterl and nexttowardl.  A unit carries an initializer when
 # its object defines the guard variable of that initializer's object, and
 # it constructs it at load when the object also registers a static
-# constructor (an .init_array section).
+# constructor (an .init_array section, .ctors in a Windows object).
 #
 # usage: check_initializer_objects.sh NM OBJDUMP OBJECT...
 set -u
@@ -42,7 +42,7 @@ for obj in "$@"; do
     echo "$unit: initializers $(echo $found), expected $(echo $want)"
     failures=$((failures + 1))
   fi
-  if [[ -n $want ]] && ! "$objdump" -h "$obj" | grep -qE '[[:space:]]\.init_array'; then
+  if [[ -n $want ]] && ! "$objdump" -h "$obj" | grep -qE '[[:space:]]\.(init_array|ctors)'; then
     echo "$unit: no static constructor registered"
     failures=$((failures + 1))
   fi

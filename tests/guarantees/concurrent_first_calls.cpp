@@ -14,9 +14,15 @@
 #include <cstring>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 #include <vector>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "export_calls.hpp"
 
@@ -65,14 +71,26 @@ int compare(const char* what, const std::vector<result>& got, const std::vector<
 
 bool read_reference(std::vector<result>& out) {
   char self[4096];
+#if defined(_WIN32)
+  // The results come through the pipe as bytes, untranslated.
+  const DWORD len = GetModuleFileNameA(nullptr, self, sizeof self);
+  if (len == 0 || len == sizeof self) return false;
+  std::string command = std::string("\"") + self + "\" --reference";
+  FILE* p = _popen(command.c_str(), "rb");
+#else
   ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
   if (len <= 0) return false;
   self[len] = 0;
   std::string command = std::string("'") + self + "' --reference";
   FILE* p = popen(command.c_str(), "r");
+#endif
   if (!p) return false;
   std::size_t n = std::fread(out.data(), sizeof(result), out.size(), p);
+#if defined(_WIN32)
+  int status = _pclose(p);
+#else
   int status = pclose(p);
+#endif
   return n == out.size() && status == 0;
 }
 
@@ -84,6 +102,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--reference") == 0) {
     std::vector<result> r(calls);
     run_all(0, r.data());
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     return std::fwrite(r.data(), sizeof(result), r.size(), stdout) == r.size() ? 0 : 1;
   }
 

@@ -216,6 +216,12 @@ int allowed_exception_flags(const export_fn& f, unsigned rounding, long double x
     allowed |= FE_OVERFLOW;
   if (std::strcmp(f.name, "kepra_tgammal") == 0 && rounding == 3 && x < 0 && x > -0x1p-16367L)
     allowed |= FE_OVERFLOW;
+#if defined(_WIN32)
+  // A known fault of MinGW-w64's log1pl, to which the library passes every
+  // argument above -1: it forms 1 + x, which in the top binade overflows
+  // rounding upward or at a reduced precision, and returns +inf.
+  if (std::strcmp(f.name, "kepra_log1pl") == 0 && x >= 0x1p16383L) allowed |= FE_OVERFLOW;
+#endif
   return allowed;
 }
 

@@ -87,13 +87,19 @@ TEST(LoadTimeInit, NoOtherEvaluations) {
 // The units are loaded in the order of their names, and the first unit that
 // registers an initializer constructs it: so the families appear as whole
 // blocks, Lanczos (every unit) first, then expm1 (asinhl), erf (erfcl),
-// lgamma (lgammal) and the minimum shift (nextafterl).
+// lgamma (lgammal) and the minimum shift (nextafterl).  A Windows DLL runs
+// its units' constructors from the last one back: Lanczos (truncl), the
+// minimum shift (nexttowardl), lgamma, expm1 (expm1l) and erf (erfl).
 TEST(LoadTimeInit, FamiliesRunAsWholeBlocksInUnitOrder) {
   std::vector<std::string> blocks;
   for (const auto& e : load_record)
     if (blocks.empty() || blocks.back() != e.family) blocks.push_back(e.family);
+#if defined(_WIN32)
+  const std::vector<std::string> want = {"lanczos", "min_shift", "lgamma", "expm1", "erf"};
+#else
   std::vector<std::string> want;
   for (const auto& f : expected_families()) want.push_back(f.family);
+#endif
   EXPECT_EQ(blocks, want) << show(load_record);
 }
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "mpfr_reference.hpp"
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using kepra_guarantee::export_fn;

@@ -9,11 +9,15 @@
 // is kepra_guarantee::allowed_exception_flags, shared with the fuzzer).
 // The flags are read with fetestexcept, so that a failure names the export,
 // state and argument and the run goes on; a call that raises none of them
-// is made again unmasked, where a trap is caught and reported.
+// is made again unmasked, where a trap is caught and reported.  On Windows
+// the flags alone are checked: a trap would come as a structured exception,
+// not as SIGFPE with the signal frame read here.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <signal.h>
 #include <setjmp.h>
 #include <ucontext.h>
+#endif
 
 #include <cerrno>
 #include <cfenv>
@@ -27,7 +31,7 @@
 #include "caller_states.hpp"
 #include "export_calls.hpp"
 #include "kepra/math_c99l.h"
-#include "mpfr_reference.hpp"
+#include "sampler.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;
@@ -39,6 +43,11 @@ namespace {
 constexpr int checked = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 // --- catching a trap ---
+
+#if defined(_WIN32)
+constexpr bool traps_caught = false;
+#else
+constexpr bool traps_caught = true;
 
 sigjmp_buf trap_return;
 volatile sig_atomic_t trapped_flags;
@@ -79,6 +88,7 @@ class sigfpe_catcher {
  private:
   struct sigaction saved_;
 };
+#endif
 
 struct outcome {
   kepra_guarantee::result r;
@@ -91,6 +101,10 @@ outcome call_in(const export_fn& f, const fp_state& s, long double x, long doubl
   outcome o{};
   state_scope scope(s, unmasked);
   std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(_WIN32)
+  o.r = kepra_guarantee::call_export(f, x, y);
+  o.flags = std::fetestexcept(checked);
+#else
   if (sigsetjmp(trap_return, 1) == 0) {
     o.r = kepra_guarantee::call_export(f, x, y);
     o.flags = std::fetestexcept(checked);
@@ -98,6 +112,7 @@ outcome call_in(const export_fn& f, const fp_state& s, long double x, long doubl
     o.flags = trapped_flags;
     o.trapped = true;
   }
+#endif
   return o;
 }
 
@@ -112,7 +127,9 @@ std::string flag_names(int flags) {
 }  // namespace
 
 TEST(Exceptions, NoExportRaisesAnUnreportedInvalidDivideOrOverflow) {
+#if !defined(_WIN32)
   sigfpe_catcher catcher;
+#endif
   int calls = 0, failures = 0, inputs = 0;
   for (int i = 0; i < kepra_guarantee::export_count(); ++i) {
     const export_fn& f = kepra_guarantee::export_at(i);
@@ -131,8 +148,8 @@ TEST(Exceptions, NoExportRaisesAnUnreportedInvalidDivideOrOverflow) {
         int extra = o.flags & ~kepra_guarantee::allowed_exception_flags(f, rounding, in[k].x, in[k].y,
                                                                         o.r, dflt[k]);
         outcome u{};
-        if (o.flags == 0) u = call_in(f, s, in[k].x, in[k].y, true);
-        calls += o.flags == 0 ? 2 : 1;
+        if (o.flags == 0 && traps_caught) u = call_in(f, s, in[k].x, in[k].y, true);
+        calls += o.flags == 0 && traps_caught ? 2 : 1;
         if ((extra != 0 || u.trapped) && ++failures <= 30)
           ADD_FAILURE() << f.name << " in state \"" << s.name << "\" at x = " << describe(in[k].x)
                         << ", y = " << describe(in[k].y) << ": got " << describe(from_bits(o.r.se, o.r.sig)) << " " << o.r.integer << ", errno " << errno_name(o.r.err)
@@ -144,6 +161,8 @@ TEST(Exceptions, NoExportRaisesAnUnreportedInvalidDivideOrOverflow) {
   std::printf("%d exports on %d inputs in %zu states, %d calls; %d with a flag the rule does not "
               "allow\n",
               kepra_guarantee::export_count(), inputs, sizeof states / sizeof states[0], calls, failures);
+  if (!traps_caught)
+    std::printf("skipped here: each call made again unmasked, as no trap is caught on this target\n");
   EXPECT_EQ(failures, 0);
 }
 

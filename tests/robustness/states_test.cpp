@@ -37,7 +37,6 @@
 #include "export_calls.hpp"
 #include "int128.hpp"
 #include "kepra/math_c99l.h"
-#include "mpfr_reference.hpp"
 #include "test_support.hpp"
 
 using namespace kepra_test;

@@ -65,29 +65,6 @@ int mpfr_lgamma_abs(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) {
   return mpfr_lgamma(r, &sign, x, rnd);
 }
 
-std::uint64_t sampler::next() {
-  // xorshift64*: reproducible across platforms and runs.
-  state_ ^= state_ >> 12;
-  state_ ^= state_ << 25;
-  state_ ^= state_ >> 27;
-  return state_ * 0x2545F4914F6CDD1DULL;
-}
-
-long double sampler::uniform(long double lo, long double hi) {
-  long double u = static_cast<long double>(next()) * 0x1p-64L;  // [0, 1)
-  long double x = lo + (hi - lo) * u;
-  if (x > hi) x = hi;
-  if (x < lo) x = lo;
-  return x;
-}
-
-long double sampler::log_uniform(long double lo, long double hi) {
-  long double s = lo < 0 ? -1 : 1;
-  long double a = std::log2(std::fabs(lo)), b = std::log2(std::fabs(hi));
-  long double x = s * std::exp2(uniform(std::fmin(a, b), std::fmax(a, b)));
-  return x;
-}
-
 sweep_result sweep1(mpfr_fn1 ref, const std::function<long double(long double)>& f,
                     long double lo, long double hi, long n, bool log_scale,
                     std::uint64_t seed) {

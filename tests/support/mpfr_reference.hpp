@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "sampler.hpp"
+
 namespace kepra_test {
 
 constexpr mpfr_prec_t reference_precision = 256;
@@ -63,19 +65,6 @@ struct sweep_result {
       worst_y = y;
     }
   }
-};
-
-// Deterministic samples in [lo, hi]: uniform in value (log_scale false) or in
-// exponent (log_scale true, lo and hi of the same sign and non-zero).
-class sampler {
- public:
-  explicit sampler(std::uint64_t seed) : state_(seed ? seed : 1) {}
-  long double uniform(long double lo, long double hi);
-  long double log_uniform(long double lo, long double hi);
-  std::uint64_t next();
-
- private:
-  std::uint64_t state_;
 };
 
 sweep_result sweep1(mpfr_fn1 ref, const std::function<long double(long double)>& f,

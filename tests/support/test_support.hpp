@@ -85,6 +85,12 @@ inline long double ld_denorm_min() { return std::numeric_limits<long double>::de
 
 }  // namespace kepra_test
 
+// A test that compares with MPFR stands within #if KEPRA_TEST_HAVE_MPFR; in
+// a build without MPFR (MinGW-w64 has none) its #else registers it under the
+// same name, skipped with the reason.
+#define KEPRA_TEST_NEEDS_MPFR(suite, name) \
+  TEST(suite, name) { GTEST_SKIP() << "compares with MPFR, which this build of the tests lacks"; }
+
 // Checks value (bit for bit, NaNs of any payload equal) and errno together.
 #define KEPRA_EXPECT_CALL(obs, want_value, want_errno)                                   \
   do {                                                                                    \

@@ -4,8 +4,7 @@
 
 // The arguments of magnitude 1 or more with the sign bit set (x <= -1 and
 // the negative NaNs): the checks, and the platform for the rest.
-extern "C" __attribute__((visibility("hidden"), used)) long double kepra_log1pl_checked(
-    long double x) {
+extern "C" KEPRA_MATH_LOCAL long double kepra_log1pl_checked(long double x) {
   return kepra::math::c_policies::log1p<long double>(x);
 }
 

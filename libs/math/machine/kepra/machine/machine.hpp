@@ -29,13 +29,15 @@
 // glibc's assertion report); x86_64.hpp adds the psABI's passing of
 // arguments, and i386.hpp takes that part from portable_arguments.hpp.  The
 // portable form is chosen by KEPRA_MATH_PORTABLE, and is the only one
-// elsewhere (an i386 build without SSE, which has no MXCSR to read, too).
+// elsewhere (an i386 build without SSE, which has no MXCSR to read, too, and
+// Windows, whose x64 convention passes and returns a long double by
+// reference in memory).
 #ifndef KEPRA_MACHINE_MACHINE_HPP
 #define KEPRA_MACHINE_MACHINE_HPP
 
 #if defined(KEPRA_MATH_PORTABLE) && KEPRA_MATH_PORTABLE
 #include "kepra/machine/portable.hpp"
-#elif defined(__x86_64__) && defined(__GNUC__)
+#elif defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 #include "kepra/machine/x86_64.hpp"
 #elif defined(__i386__) && defined(__GNUC__) && defined(__SSE__)
 #include "kepra/machine/i386.hpp"

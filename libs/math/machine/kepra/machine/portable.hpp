@@ -61,15 +61,16 @@ inline bool full_precision() { return false; }
 // Whether arithmetic flushes subnormals (flush-to-zero) or reads them as
 // zero (denormals-are-zero), probed on doubles: the smallest normal double
 // halved is an exact subnormal, and the smallest subnormal times one is
-// itself.  A flush raises underflow and inexact, which the probe takes back.
+// itself.  A flush raises underflow and inexact, which the probe takes back
+// by clearing those of the two that were clear before.  (MinGW-w64's
+// fesetexceptflag would write the flags into MXCSR's exception masks.)
 inline bool flushes_subnormals() {
   static volatile double smallest_normal = DBL_MIN;
   static volatile double smallest_subnormal = std::numeric_limits<double>::denorm_min();
-  std::fexcept_t flags;
-  std::fegetexceptflag(&flags, FE_UNDERFLOW | FE_INEXACT);
+  const int raised = std::fetestexcept(FE_UNDERFLOW | FE_INEXACT);
   const double halved = smallest_normal * 0.5;
   const double same = smallest_subnormal * 1.0;
-  std::fesetexceptflag(&flags, FE_UNDERFLOW | FE_INEXACT);
+  std::feclearexcept(~raised & (FE_UNDERFLOW | FE_INEXACT));
   return halved == 0 || same == 0;
 }
 

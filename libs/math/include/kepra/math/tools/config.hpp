@@ -5,7 +5,26 @@
 
 // Marks the 26 entry points that callers may see; everything else is built
 // with hidden visibility and the linker version script states the same set.
+// On Windows the DLL exports exactly what is marked dllexport; the static
+// library marks nothing, so that it adds no exports to a DLL it is linked
+// into.
+#if defined(_WIN32)
+#if defined(KEPRA_MATH_BUILDING_DLL)
+#define KEPRA_MATH_EXPORT __declspec(dllexport)
+#else
+#define KEPRA_MATH_EXPORT
+#endif
+#else
 #define KEPRA_MATH_EXPORT __attribute__((visibility("default")))
+#endif
+
+// An extern "C" function of the library's own that its asm calls by name:
+// kept, and not exported (a DLL exports only what is marked).
+#if defined(_WIN32)
+#define KEPRA_MATH_LOCAL __attribute__((used))
+#else
+#define KEPRA_MATH_LOCAL __attribute__((visibility("hidden"), used))
+#endif
 
 // Load-time initializers report what they evaluate when the library is built
 // with KEPRA_MATH_TRACE_INITIALIZERS (a test-only build); otherwise this
