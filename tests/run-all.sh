@@ -3,7 +3,8 @@
 # Installs what the test suite needs, then builds and runs it: the release
 # build, the AddressSanitizer + UBSan build, the ThreadSanitizer build and a
 # build of the static library alone; the library and the whole suite for
-# 32-bit x86 Linux (i386); checks the ABI against its baseline;
+# 32-bit x86 Linux (i386) and, cross-built and run under Wine, for 64-bit
+# Windows; checks the ABI against its baseline;
 # builds and checks the Debian packages; tests the Python package; builds
 # the benchmarks; and makes a short libFuzzer run of every export.
 #
@@ -15,8 +16,10 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libmpfr
 # The i386 build's own: Debian's i386 packages of the libraries, installed
 # beside the host's (multiarch), and GoogleTest's sources, which it builds.
 i386_packages=(libmpfr-dev:i386 libgmp-dev:i386 googletest)
+# The Windows build's: MinGW-w64's compilers and Wine, which runs its tests.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 wine)
 missing=()
-for p in "${packages[@]}" "${i386_packages[@]}"; do
+for p in "${packages[@]}" "${i386_packages[@]}" "${windows_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -105,6 +108,36 @@ diff build/linux-i386/observed-x86_64.txt build/linux-i386/observed-i386.txt >/d
     diff build/linux-i386/observed-x86_64.txt build/linux-i386/observed-i386.txt | head -20 >&2
     exit 1; }
 echo "i386: $(wc -l <build/linux-i386/observed-i386.txt) runs of results as on x86-64"
+
+part "windows-x64"
+# 64-bit Windows with MinGW-w64, cross-built: the library and the suite,
+# run under Wine, whose prefix lives in the build tree (its first start
+# creates it); the zip, its files and programs built against it; and the
+# results against the release build's as for i386, lround as a 32-bit long
+# has it.  erf, erfc, expm1, lgamma, log1p and tgamma differ in their last
+# bits, by MinGW-w64's expl, logl, log1pl and powl; every other export gives
+# the same results in every state.
+export WINEPREFIX=$PWD/build/windows-x64/wine WINEDEBUG=-all
+mkdir -p build/windows-x64
+wine64=/usr/lib/wine/wine64
+"$wine64" wineboot --init
+cmake --preset windows-x64
+cmake --build --preset windows-x64 -j "$jobs"
+ctest --preset windows-x64 -j "$jobs"
+cpack --preset windows-x64
+bash packaging/check-zip.sh build/windows-x64
+windows_differences='^kepra_(erfl|erfcl|expm1l|lgammal|log1pl|tgammal) '
+build/release/tests/kepra_fidelity --observe 200000 --long-bits 32 |
+  grep -vE "$windows_differences" >build/windows-x64/observed-x86_64.txt &
+"$wine64" build/windows-x64/bin/kepra_fidelity.exe --observe 200000 | tr -d '\r' |
+  grep -vE "$windows_differences" >build/windows-x64/observed-windows.txt
+wait $!
+/usr/lib/wine/wineserver64 -k || true
+diff build/windows-x64/observed-x86_64.txt build/windows-x64/observed-windows.txt >/dev/null ||
+  { echo "Windows results differ from x86-64's:" >&2
+    diff build/windows-x64/observed-x86_64.txt build/windows-x64/observed-windows.txt | head -20 >&2
+    exit 1; }
+echo "windows-x64: $(wc -l <build/windows-x64/observed-windows.txt) runs of results as on x86-64"
 
 part "abi"
 bash abi/check-abi.sh

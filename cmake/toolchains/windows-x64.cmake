@@ -27,7 +27,10 @@ foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT -static)
 endforeach()
 
-set(CMAKE_FIND_ROOT_PATH /usr/${kepra_mingw})
+# Libraries, headers and packages for the target: MinGW-w64's own, and
+# those of any directory given in CMAKE_FIND_ROOT_PATH (an unpacked zip of
+# this library, say).
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${kepra_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -178,6 +178,42 @@ static void check_c_exports(void) {
 
 /* The library in use must be the installed one, not the build tree's; a
    program linked with the archive maps no shared library of it at all. */
+#if defined(_WIN32)
+#include <ctype.h>
+#ifndef NOMINMAX
+#define NOMINMAX 1
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+/* On Windows, the DLL's path as the loader gives it, with / for \ and
+   lower case (under Wine, a path of the host comes as Z: and the host's
+   path). */
+static void check_linkage(const char* prefix, const char* linkage) {
+  char path[MAX_PATH], want[MAX_PATH];
+  int linked_statically = strcmp(linkage, "static") == 0;
+  HMODULE library = GetModuleHandleA("kepra_math_c99l.dll");
+  DWORD n = 0, i;
+  ++consumer_checks;
+  if (library != NULL) n = GetModuleFileNameA(library, path, sizeof path);
+  if (linked_statically || library == NULL) {
+    if (linked_statically != (library == NULL)) {
+      ++consumer_failures;
+      printf("FAILED kepra_math_c99l.dll is %sloaded\n", library == NULL ? "not " : "");
+    }
+    return;
+  }
+  for (i = 0; i < n; ++i) path[i] = (char)tolower((unsigned char)(path[i] == '\\' ? '/' : path[i]));
+  path[n < sizeof path ? n : sizeof path - 1] = 0;
+  for (i = 0; prefix[i] != 0 && i + 1 < sizeof want; ++i)
+    want[i] = (char)tolower((unsigned char)(prefix[i] == '\\' ? '/' : prefix[i]));
+  want[i] = 0;
+  if (n == 0 || strstr(path, want) == NULL) {
+    ++consumer_failures;
+    printf("FAILED kepra_math_c99l.dll loaded from outside %s: %s\n", prefix, path);
+  }
+}
+#else
 static void check_linkage(const char* prefix, const char* linkage) {
   char line[4096];
   int seen = 0;
@@ -209,6 +245,7 @@ static void check_linkage(const char* prefix, const char* linkage) {
     printf("FAILED libkepra_math_c99l.so is not mapped\n");
   }
 }
+#endif
 
 /* argv: PREFIX shared|static */
 static int consumer_arguments_valid(int argc, char** argv) {
