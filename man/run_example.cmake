@@ -3,6 +3,10 @@
 # output the page shows.  -DPROGRAM=program -DEXPECTED=file
 # [-DEMULATOR=program] [-DUNCOMPARED=why the output differs on this target]
 cmake_policy(VERSION 3.25)
+# Wine's own messages would go to the program's stderr.
+if(EMULATOR)
+  set(ENV{WINEDEBUG} -all)
+endif()
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 # A program for Windows, run through its emulator (Wine), ends its lines
 # with CR LF.

@@ -132,7 +132,8 @@ build/release/tests/kepra_fidelity --observe 200000 --long-bits 32 |
 "$wine64" build/windows-x64/bin/kepra_fidelity.exe --observe 200000 | tr -d '\r' |
   grep -vE "$windows_differences" >build/windows-x64/observed-windows.txt
 wait $!
-/usr/lib/wine/wineserver64 -k || true
+# Wine's server ends a few seconds after its last program.
+/usr/lib/wine/wineserver64 -w
 diff build/windows-x64/observed-x86_64.txt build/windows-x64/observed-windows.txt >/dev/null ||
   { echo "Windows results differ from x86-64's:" >&2
     diff build/windows-x64/observed-x86_64.txt build/windows-x64/observed-windows.txt | head -20 >&2
