@@ -21,7 +21,11 @@ function(kepra_math_add_library name type)
            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
     PRIVATE ${KEPRA_MATH_PRIVATE_INCLUDES})
   target_compile_definitions(${name} PRIVATE ${KEPRA_MATH_MACHINE_DEFINITIONS})
-  target_compile_options(${name} PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS})
+  # Functions start on 64-byte lines: the time of a call then follows its
+  # instructions alone, not where the link happened to place them (expm1's
+  # unchanged code measured 9 % slower 32 bytes further on).
+  target_compile_options(${name} PRIVATE ${KEPRA_MATH_WARNINGS} ${KEPRA_MATH_FP_FLAGS}
+                                         -falign-functions=64)
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
