@@ -8,11 +8,12 @@
 
 #include "c_policy.hpp"
 #include "kepra/math/special_functions/fpclassify.hpp"
+#include "kepra/math/tools/config.hpp"
 
 extern "C" KEPRA_MATH_EXPORT long double kepra_fminl(long double x, long double y) {
   // One quiet comparison decides the ordered case, as a conditional
   // move; a NaN (x NaN gives y, two NaNs too; y NaN gives x) takes the
   // rare branch.
-  if (__builtin_expect(std::isunordered(x, y), 0)) return (kepra::math::isnan)(x) ? y : x;
+  if (KEPRA_MATH_UNLIKELY(std::isunordered(x, y))) return (kepra::math::isnan)(x) ? y : x;
   return std::isless(y, x) ? y : x;
 }

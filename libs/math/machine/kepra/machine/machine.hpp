@@ -17,6 +17,7 @@
 //   flushes_subnormals()         flush-to-zero or denormals-are-zero is on
 //   sqrt(x)                      the correctly rounded square root
 //   integral_to_llong(r)         an integral value as long long, exactly
+//   leading_zeros(w)             the leading zero bits of a 64-bit word
 //   scale_exact(x, n)            x 2^n for a normal result, exactly
 //   negated_if(r, negative)      -r where negative is non-zero, else r
 //   keep_in_memory(x)            x kept one object in memory

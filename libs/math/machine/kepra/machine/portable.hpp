@@ -96,6 +96,13 @@ inline long double sqrt(long double x) {
 // which cannot move it, whatever the rounding mode.
 inline long long integral_to_llong(long double r) { return static_cast<long long>(r); }
 
+// The leading zero bits of a non-zero 64-bit word.
+inline int leading_zeros(std::uint64_t w) {
+  int n = 0;
+  for (std::uint64_t top = std::uint64_t{1} << 63; !(w & top); top >>= 1) ++n;
+  return n;
+}
+
 // x 2^n for a normal result: exact, and no errno then.
 inline long double scale_exact(long double x, int n) { return std::ldexp(x, n); }
 

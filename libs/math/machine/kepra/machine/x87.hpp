@@ -132,6 +132,9 @@ inline long long integral_to_llong(long double r) {
   return i;
 }
 
+// The leading zero bits of a non-zero 64-bit word (bsr).
+inline int leading_zeros(std::uint64_t w) { return __builtin_clzll(w); }
+
 // x 2^n by the processor's fscale, exact for a normal result: it rounds at
 // no precision, where ldexp would edit the exponent field through memory
 // for |n| > 1022.

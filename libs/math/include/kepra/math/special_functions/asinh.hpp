@@ -29,6 +29,7 @@
 #include "kepra/math/special_functions/fpclassify.hpp"
 #include "kepra/math/special_functions/log1p.hpp"
 #include "kepra/math/special_functions/sqrt1pm1.hpp"
+#include "kepra/math/tools/config.hpp"
 #include "kepra/math/tools/platform.hpp"
 #include "kepra/math/tools/precision.hpp"
 
@@ -91,7 +92,7 @@ inline T asinh_large(const T& x, const platform::arg_copy& arg, const platform::
   }
   const T l = lx + constants::ln_two<T>();
   const unsigned e = arg.biased_exponent();
-  if (__builtin_expect(e >= 0x5ffd, 0)) {
+  if (KEPRA_MATH_UNLIKELY(e >= 0x5ffd)) {
     if (e > 0x5ffd) return l;
     const T a = std::fabs(platform::load_here(x));
     if (a * (a * 0x1p-14L) == 0x1p16368L) return l;

@@ -28,6 +28,7 @@
 #include "kepra/math/policies/error_handling.hpp"
 #include "kepra/math/policies/policy.hpp"
 #include "kepra/math/special_functions/fpclassify.hpp"
+#include "kepra/math/tools/config.hpp"
 #include "kepra/math/tools/platform.hpp"
 #include "kepra/math/tools/rational.hpp"
 
@@ -38,7 +39,7 @@ namespace detail {
 // frexp on the rare path, out of line: inline, it would keep z in memory
 // (frexp reads its bits) on the common path too.
 template <class T>
-__attribute__((noinline)) T cbrt_frexp(T z, int* e) {
+KEPRA_MATH_NOINLINE T cbrt_frexp(T z, int* e) {
   return platform::frexp(z, e);
 }
 
@@ -46,7 +47,7 @@ __attribute__((noinline)) T cbrt_frexp(T z, int* e) {
 // q = e/3 (truncated) and r = e mod 3.  arg is a copy of z's bits; *exponent
 // receives e.
 template <class T>
-[[gnu::always_inline]] inline T cbrt_guess(T z, const platform::arg_copy& arg, bool subnormal,
+KEPRA_MATH_ALWAYS_INLINE T cbrt_guess(T z, const platform::arg_copy& arg, bool subnormal,
                                            int* exponent) {
   // The starting guess: P(m) ~ m^(1/3) on [0.5, 1), degree 5, doubles held
   // as long double, with relative error below 2**-19.6 (measured with MPFR
@@ -105,7 +106,7 @@ constexpr int cbrt_max_steps = 10;
 
 // Halley's step for g^3 = z, multiplicative: g (g^3 + 2z) / (2g^3 + z).
 template <class T>
-[[gnu::always_inline]] inline T cbrt_halley(T g, T z, T eps) {
+KEPRA_MATH_ALWAYS_INLINE T cbrt_halley(T g, T z, T eps) {
   T f;
   int steps = 0;
   do {
@@ -119,7 +120,7 @@ template <class T>
 // The same step as a correction that never forms g^3, for z >= 2^16380,
 // where g^3 + 2z would overflow.
 template <class T>
-[[gnu::always_inline]] inline T cbrt_halley_divided(T g, T z, T eps) {
+KEPRA_MATH_ALWAYS_INLINE T cbrt_halley_divided(T g, T z, T eps) {
   T d;
   int steps = 0;
   do {

@@ -47,7 +47,7 @@ namespace detail {
 
 // The leading 32 bits of z by frexp, ldexp and floor, for a reduced x87
 // precision; out of line, as it keeps z in memory.
-__attribute__((noinline)) inline long double split_reduced_precision(long double z) {
+KEPRA_MATH_NOINLINE inline long double split_reduced_precision(long double z) {
   int e;
   long double m = platform::frexp(z, &e);
   return platform::ldexp(platform::floor(platform::ldexp(m, 32)), e - 32);
@@ -64,7 +64,7 @@ struct erf_entry {
 
 // [0, 0.5): erf(z) directly.  Below 1e-10 the series beyond its linear term
 // is lost in rounding.
-[[gnu::always_inline]] inline long double erf_below_half(long double z) {
+KEPRA_MATH_ALWAYS_INLINE long double erf_below_half(long double z) {
   // 2/sqrt(pi) - 1.125, rounded to the 64-bit significand; the table test
   // derives it again and checks it against the results below 1e-10.
   static const long double c = KEPRA_MATH_BIG_CONSTANT(0.003379167095512573896158903121545171688);
@@ -97,7 +97,7 @@ struct erf_entry {
 }
 
 // erfc(z) * z * e^(z^2) on [0.5, 1.5), as Y + P(t) / Q(t).
-[[gnu::always_inline]] inline long double erfc_ratio_to_1_5(long double z) {
+KEPRA_MATH_ALWAYS_INLINE long double erfc_ratio_to_1_5(long double z) {
   // A fit on [0.5, 1.5): Y2 + P2(t)/Q2(t), t = z - 0.5 in [0, 1], degrees
   // 7/6, approximates erfc(z) z e^(z^2) with relative error below 2**-63.4
   // (measured with MPFR on a dense grid of t and its ends).
@@ -126,7 +126,7 @@ struct erf_entry {
 }
 
 // The same on [1.5, 2.5).
-[[gnu::always_inline]] inline long double erfc_ratio_to_2_5(long double z) {
+KEPRA_MATH_ALWAYS_INLINE long double erfc_ratio_to_2_5(long double z) {
   // A fit on [1.5, 2.5): Y3 + P3(t)/Q3(t), t = z - 1.5 in [0, 1], degrees
   // 6/6, approximates erfc(z) z e^(z^2) with relative error below 2**-67.4
   // (measured with MPFR on a dense grid of t and its ends).
@@ -154,7 +154,7 @@ struct erf_entry {
 }
 
 // The same on [2.5, 4.5).
-[[gnu::always_inline]] inline long double erfc_ratio_to_4_5(long double z) {
+KEPRA_MATH_ALWAYS_INLINE long double erfc_ratio_to_4_5(long double z) {
   // A fit on [2.5, 4.5): Y4 + P4(t)/Q4(t), t = z - 3.5 in [-1, 1], degrees
   // 6/6, approximates erfc(z) z e^(z^2) with relative error below 2**-65.0
   // (measured with MPFR on a dense grid of t and its ends).
@@ -182,7 +182,7 @@ struct erf_entry {
 }
 
 // The same on [4.5, L).
-[[gnu::always_inline]] inline long double erfc_ratio_tail(long double z) {
+KEPRA_MATH_ALWAYS_INLINE long double erfc_ratio_tail(long double z) {
   // A fit on [4.5, 110): Y5 + P5(t)/Q5(t), t = 1/z in [1/110, 1/4.5],
   // degrees 8/8, approximates erfc(z) z e^(z^2) with relative error below
   // 2**-66.1 (measured with MPFR on a dense grid of t and its ends).
@@ -225,7 +225,7 @@ struct erf_entry {
 // evaluated, which leaves their stores time to retire before the calls.
 class split_exp_minus_square {
  public:
-  [[gnu::always_inline]] split_exp_minus_square(long double z, const platform::arg_copy& bits) {
+  KEPRA_MATH_ALWAYS_INLINE split_exp_minus_square(long double z, const platform::arg_copy& bits) {
     long double h;
     if (platform::full_precision()) {
       const int e = static_cast<int>(bits.biased_exponent()) - 0x3fff;
@@ -242,7 +242,7 @@ class split_exp_minus_square {
   }
   // e^(-s) * e^(-delta).  Nothing between the two calls touches errno: one
   // save serves both.
-  [[gnu::always_inline]] long double value(const platform::errno_slot& slot) const {
+  KEPRA_MATH_ALWAYS_INLINE long double value(const platform::errno_slot& slot) const {
     long double exp_s, exp_delta;
     {
       platform::errno_preserver keep(slot);
@@ -259,7 +259,7 @@ class split_exp_minus_square {
 
 // [0.5, L): erfc(z) = R(z) * e^(-z^2) / z, with R the rational of z's
 // interval.
-[[gnu::always_inline]] inline long double erfc_above_half(long double z, const erf_entry& entry) {
+KEPRA_MATH_ALWAYS_INLINE long double erfc_above_half(long double z, const erf_entry& entry) {
   const split_exp_minus_square exp_minus_square(z, entry.bits);
   long double r;
   if (z < 1.5f)
@@ -278,7 +278,7 @@ class split_exp_minus_square {
 // call.
 enum class erf_reflection { plain, negated, two_minus, one_plus };
 
-[[gnu::always_inline]] inline long double reflect(long double result, erf_reflection reflection) {
+KEPRA_MATH_ALWAYS_INLINE long double reflect(long double result, erf_reflection reflection) {
   switch (reflection) {
     case erf_reflection::negated:
       return -result;

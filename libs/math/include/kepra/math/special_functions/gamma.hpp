@@ -100,7 +100,7 @@ T gamma_imp(T z, const Policy& pol, const Lanczos& l);
 
 // z <= -20, not an integer: Gamma(z) = -pi / (Gamma(-z) z sin(pi z)).
 template <class T, class Policy, class Lanczos>
-[[gnu::always_inline]] inline T gamma_reflection(T z, const Policy& pol, const Lanczos& l,
+KEPRA_MATH_ALWAYS_INLINE T gamma_reflection(T z, const Policy& pol, const Lanczos& l,
                                                  const char* function) {
   const T g = gamma_imp(T(-z), pol, l);
   const T s = sinpx(z);
@@ -133,7 +133,7 @@ template <class T, class Policy, class Lanczos>
 // shift.  Below 1/max_value (= 2^-16384) Gamma is beyond the largest value.
 // At 2^-16384 itself 1/z overflows too, and the result check reports it.
 template <class T, class Policy>
-[[gnu::always_inline]] inline T gamma_small(T z, T result, const Policy& pol,
+KEPRA_MATH_ALWAYS_INLINE T gamma_small(T z, T result, const Policy& pol,
                                             const char* function) {
   if (z < 1 / tools::max_value<T>()) result = policies::raise_overflow_error<T>(function, nullptr, pol);
   return (1 / z - constants::euler<T>()) * result;
@@ -146,7 +146,7 @@ template <class T, class Policy>
 // restored.  w and the power's exponent are staged before the Lanczos sum,
 // so their stores have retired by the calls that follow it.
 template <class T, class Policy, class Lanczos>
-[[gnu::always_inline]] inline T gamma_lanczos(T z, T result, const platform::errno_slot& slot,
+KEPRA_MATH_ALWAYS_INLINE T gamma_lanczos(T z, T result, const platform::errno_slot& slot,
                                               const Policy& pol, const char* function) {
   bool overflow = false;
   {
@@ -287,7 +287,7 @@ struct lgamma_initializer {
 };
 
 template <class T, class Policy>
-__attribute__((used)) const typename lgamma_initializer<T, Policy>::init
+KEPRA_MATH_KEPT const typename lgamma_initializer<T, Policy>::init
     lgamma_initializer<T, Policy>::initializer;
 
 }  // namespace detail

@@ -52,7 +52,7 @@ struct lanczos_initializer {
 };
 
 template <class Lanczos, class T>
-__attribute__((used)) const typename lanczos_initializer<Lanczos, T>::init
+KEPRA_MATH_KEPT const typename lanczos_initializer<Lanczos, T>::init
     lanczos_initializer<Lanczos, T>::initializer;
 
 struct lanczos17m64 {

@@ -212,7 +212,7 @@ inline encoding_order compare_encodings(const platform::detail::fields& x,
 // NaNs and the encodings the processor rejects (which it classifies as
 // NaNs) fail the finite test.
 template <class T, class Policy>
-[[gnu::always_inline]] inline T float_next_imp(const T& val, const Policy& pol) {
+KEPRA_MATH_ALWAYS_INLINE T float_next_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_next<%1%>(%1%)";
   min_shift_initializer<T>::force_instantiate();
   platform::detail::fields f = platform::detail::split(val);
@@ -229,7 +229,7 @@ template <class T, class Policy>
 }
 
 template <class T, class Policy>
-[[gnu::always_inline]] inline T float_prior_imp(const T& val, const Policy& pol) {
+KEPRA_MATH_ALWAYS_INLINE T float_prior_imp(const T& val, const Policy& pol) {
   static const char* const function = "float_prior<%1%>(%1%)";
   min_shift_initializer<T>::force_instantiate();
   platform::detail::fields f = platform::detail::split(val);
@@ -269,7 +269,7 @@ inline T nextafter(const T& val, const T& direction, const Policy& pol) {
   // the direction ordered against it by its encoding (no NaN then).
   platform::detail::fields f = platform::detail::split(val);
   const platform::detail::fields g = platform::detail::split(direction);
-  if (__builtin_expect(detail::steps_among_normals(f) && detail::is_plainly_ordered(g), 1)) {
+  if (KEPRA_MATH_LIKELY(detail::steps_among_normals(f) && detail::is_plainly_ordered(g))) {
     const detail::encoding_order o = detail::compare_encodings(f, g);
     return detail::step_among_normals(f, o.less != platform::detail::sign_bit(f), o.equal);
   }

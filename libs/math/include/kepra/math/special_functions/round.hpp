@@ -19,6 +19,7 @@
 #include "kepra/math/policies/error_handling.hpp"
 #include "kepra/math/special_functions/fpclassify.hpp"
 #include "kepra/math/special_functions/trunc.hpp"
+#include "kepra/math/tools/config.hpp"
 #include "kepra/math/tools/platform.hpp"
 
 namespace kepra {
@@ -30,7 +31,7 @@ namespace detail {
 template <class T, class Policy>
 inline T round(const T& v, const Policy& pol) {
   platform::detail::fields f = platform::detail::split(v);
-  if (__builtin_expect(platform::detail::rounds_to_at_most_2_63(f), 1)) {
+  if (KEPRA_MATH_LIKELY(platform::detail::rounds_to_at_most_2_63(f))) {
     std::uint64_t m = platform::detail::rounded_magnitude(f);
     if (m >> 63) return platform::detail::sign_bit(f) ? -0x1p63L : 0x1p63L;
     return static_cast<T>(platform::detail::with_sign(m, f));  // fild: exact
@@ -45,7 +46,7 @@ inline T round(const T& v, const Policy& pol) {
 // round(v) by the floating-point variant, converted to R with the range
 // test.  Out of line, so that the bit path below needs no stack frame.
 template <class R, class T, class Policy>
-__attribute__((noinline, cold)) R round_to_integer_general(T v, const char* function,
+KEPRA_MATH_COLD R round_to_integer_general(T v, const char* function,
                                                            const Policy& pol) {
   return integer_from_integral<R>(kepra::math::detail::round(v, pol), v, function, pol);
 }
@@ -57,9 +58,9 @@ template <class R, class T, class Policy>
 inline R round_to_integer(const T& v, const char* function, const Policy& pol) {
   if constexpr (std::numeric_limits<R>::digits >= 63) {
     platform::detail::fields f = platform::detail::split(v);
-    if (__builtin_expect(platform::detail::rounds_to_at_most_2_63(f), 1)) {
+    if (KEPRA_MATH_LIKELY(platform::detail::rounds_to_at_most_2_63(f))) {
       std::uint64_t m = platform::detail::rounded_magnitude(f);
-      if (__builtin_expect(!(m >> 63), 1)) return static_cast<R>(platform::detail::with_sign(m, f));
+      if (KEPRA_MATH_LIKELY(!(m >> 63))) return static_cast<R>(platform::detail::with_sign(m, f));
     } else if (platform::detail::is_finite_encoding(f) &&
                platform::detail::biased_exponent(f) < platform::detail::exponent_bias - 1) {
       return 0;  // |v| < 0.5

@@ -7,6 +7,7 @@
 
 #include "kepra/math/policies/error_handling.hpp"
 #include "kepra/math/special_functions/fpclassify.hpp"
+#include "kepra/math/tools/config.hpp"
 #include "kepra/math/tools/platform.hpp"
 
 namespace kepra {
@@ -22,7 +23,7 @@ template <class T, class Policy>
 inline T trunc(const T& v, const Policy& pol) {
   // 1 <= |v| < 2^63, the common case, is finite: tested first.
   platform::detail::fields f = platform::detail::split(v);
-  if (__builtin_expect(!platform::detail::has_integer_part_below_2_63(f), 0) &&
+  if (KEPRA_MATH_UNLIKELY(!platform::detail::has_integer_part_below_2_63(f)) &&
       !platform::detail::is_finite_encoding(f))
     return policies::raise_rounding_error("kepra::math::trunc<%1%>(%1%)", nullptr, v, v, pol);
   return platform::trunc(v);

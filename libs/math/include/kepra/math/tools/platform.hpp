@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "kepra/machine/machine.hpp"
+#include "kepra/math/tools/config.hpp"
 #include "kepra/math/tools/encoding.hpp"
 
 namespace kepra {
@@ -86,7 +87,7 @@ inline long double log_unguarded(const arg_copy& x) { return ::logl(*x.address()
 // arguments of that binade the call runs with the exceptions held, and the
 // flags it raised but that one are raised again after.
 inline long double log_unguarded_any_binade(const arg_copy& x) {
-  if (__builtin_expect(x.biased_exponent() != 0x7ffe, 1)) return ::logl(*x.address());
+  if (KEPRA_MATH_LIKELY(x.biased_exponent() != 0x7ffe)) return ::logl(*x.address());
   std::fenv_t env;
   std::feholdexcept(&env);
   long double r = ::logl(*x.address());
@@ -182,7 +183,7 @@ inline long double frexp(long double x, int* e) {
   if (detail::biased_exponent(f) == 0 && f.sig != 0) {
     // x = sig 2^-16445, and sig has lz leading zeros out of 64 (none for a
     // pseudo-denormal, which the processor reads the same way).
-    int lz = __builtin_clzll(f.sig);
+    int lz = leading_zeros(f.sig);
     *e = -16381 - lz;
     return detail::join(f.sig << lz,
                         static_cast<std::uint16_t>((f.se & encoding::sign_mask) | 0x3ffeu));
@@ -252,7 +253,7 @@ inline long double ceil(long double x) {
 // without a branch on the sign.  -1 < x < 0 gives -0, 0 <= x < 1 gives +0.
 inline long double trunc(long double x) {
   detail::fields f = detail::split(x);
-  if (__builtin_expect(detail::has_integer_part_below_2_63(f), 1))
+  if (KEPRA_MATH_LIKELY(detail::has_integer_part_below_2_63(f)))
     return static_cast<long double>(detail::with_sign(f.sig >> detail::fraction_bits(f), f));
   if (detail::is_nonzero_below_one(f)) return detail::sign_bit(f) ? -0.0L : 0.0L;
   return x;

@@ -27,6 +27,7 @@
 #include <type_traits>
 
 #include "kepra/math/tools/big_constant.hpp"
+#include "kepra/math/tools/config.hpp"
 #include "kepra/math/tools/platform.hpp"
 #include "kepra/math/tools/rational.hpp"
 
@@ -43,7 +44,7 @@ namespace detail {
 // touches errno: one save serves every call, and made before the first step
 // it has nothing to store around its own call.
 template <class T>
-[[gnu::always_inline]] inline void lgamma_step_down(T& z, T& result,
+KEPRA_MATH_ALWAYS_INLINE void lgamma_step_down(T& z, T& result,
                                                     const platform::errno_slot& slot) {
   platform::errno_preserver keep(slot);
   constexpr int slots = 13;
@@ -60,7 +61,7 @@ template <class T>
 
 // 2 < z < 3: r = (z - 2)(z + 1), x = z - 2.
 template <class T>
-[[gnu::always_inline]] inline T lgamma_2_to_3(T z, T zm2) {
+KEPRA_MATH_ALWAYS_INLINE T lgamma_2_to_3(T z, T zm2) {
   // A fit on (2, 3): Y + P(x)/Q(x), x = z - 2 in (0, 1], degrees 6/7,
   // approximates log Gamma(z) / ((z - 2)(z + 1)) with relative error below
   // 2**-66.9 (measured with MPFR on a dense grid of x and its ends, the end
@@ -93,7 +94,7 @@ template <class T>
 
 // 1 < z <= 1.5: r = (z - 1)(z - 2), x = z - 1.
 template <class T>
-[[gnu::always_inline]] inline T lgamma_1_to_1_5(T zm1, T zm2) {
+KEPRA_MATH_ALWAYS_INLINE T lgamma_1_to_1_5(T zm1, T zm2) {
   // A fit on (1, 1.5]: Y + P(x)/Q(x), x = z - 1 in (0, 0.5], degrees 6/6,
   // approximates log Gamma(z) / ((z - 1)(z - 2)) with relative error below
   // 2**-66.7 (measured with MPFR on a dense grid of x and its ends, the end
@@ -125,7 +126,7 @@ template <class T>
 
 // 1.5 < z < 2: r = (z - 1)(z - 2), x = 2 - z, formed by negating z - 2.
 template <class T>
-[[gnu::always_inline]] inline T lgamma_1_5_to_2(T zm1, T zm2) {
+KEPRA_MATH_ALWAYS_INLINE T lgamma_1_5_to_2(T zm1, T zm2) {
   // A fit on (1.5, 2): Y + P(x)/Q(x), x = 2 - z in (0, 0.5), degrees 5/6,
   // approximates log Gamma(z) / ((z - 1)(z - 2)) with relative error below
   // 2**-66.9 (measured with MPFR on a dense grid of x and its ends, the end
