@@ -15,34 +15,26 @@ namespace kepra {
 namespace math {
 namespace platform {
 
-// The two words of a long double argument: the significand, and the sign
-// and biased exponent.
-class arg_copy {
- public:
-  explicit arg_copy(const long double& x) {
-    const encoding::fields f = encoding::split(x);
-    lo_ = f.sig;
-    hi_ = f.se;
-    store();
-  }
-  static arg_copy of_value(long double x) { return arg_copy(x); }
-  arg_copy negated() const { return arg_copy(lo_, encoding::negated(hi_)); }
-  arg_copy absolute() const { return arg_copy(lo_, encoding::absolute(hi_)); }
-  bool sign_bit_set() const { return encoding::sign_bit(hi_); }
-  unsigned biased_exponent() const { return encoding::biased_exponent(hi_); }
-  std::uint64_t significand() const { return lo_; }
-  // A normal encoding whose biased exponent is in [lo, hi].
-  bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
-    return encoding::integer_bit(lo_) && biased_exponent() - lo <= hi - lo;
-  }
-  const long double* address() const { return &value_; }
+// The words of a long double argument, through the encoding's own reader.
+namespace detail {
+inline void read_argument_words(const long double& x, std::uint64_t* lo, std::uint64_t* hi) {
+  const encoding::fields f = encoding::split(x);
+  *lo = f.sig;
+  *hi = f.se;
+}
+inline void write_argument_words(long double* v, std::uint64_t lo, std::uint64_t hi) {
+  *v = encoding::join(lo, static_cast<std::uint16_t>(hi));
+}
+}  // namespace detail
+}  // namespace platform
+}  // namespace math
+}  // namespace kepra
 
- private:
-  arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
-  void store() { value_ = encoding::join(lo_, static_cast<std::uint16_t>(hi_)); }
-  std::uint64_t lo_, hi_;
-  long double value_;
-};
+#include "kepra/machine/arg_copy.hpp"
+
+namespace kepra {
+namespace math {
+namespace platform {
 
 // An argument of a platform call, set before the call.
 struct staged {

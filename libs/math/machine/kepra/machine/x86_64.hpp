@@ -18,57 +18,34 @@ namespace kepra {
 namespace math {
 namespace platform {
 
-// A copy of a long double argument made with integer moves, for passing on
-// by address: x never visits the x87 stack, and the callee's 8-byte loads
-// are forwarded from 8-byte stores.  The sign bit is bit 15 of the upper
-// word.
-class arg_copy {
- public:
-  explicit arg_copy(const long double& x) {
-    // Read by asm from x's memory: from a memcpy the compiler would learn
-    // that x is made of these two words and rebuild it from them (partial
-    // stores, then an 80-bit load) where x itself is needed.  For x to be
-    // the caller's argument in place, take it by reference all the way
-    // from the exported function's parameter.
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
-    std::uint32_t se;
-    __asm__("movq %1, %0" : "=r"(lo_) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
-    __asm__("movzwl %1, %0" : "=r"(se) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
-    hi_ = se;
-    store();
-  }
-  // The same from x's value, for an x whose address the caller must not
-  // take: a by-value parameter of a function that is not inlined, which the
-  // compiler would copy to a slot of its own, with an 80-bit store that its
-  // next loads of x wait on.  The two words are read from x's own slot.
-  static arg_copy of_value(long double x) {
-    const encoding::fields f = encoding::split(x);
-    return arg_copy(f.sig, f.se);
-  }
-  // -x and |x|, by the sign bit: exact, as negation and fabs are.
-  arg_copy negated() const { return arg_copy(lo_, encoding::negated(hi_)); }
-  arg_copy absolute() const { return arg_copy(lo_, encoding::absolute(hi_)); }
-  bool sign_bit_set() const { return encoding::sign_bit(hi_); }
-  // The biased exponent field and the significand with its integer bit.
-  unsigned biased_exponent() const { return encoding::biased_exponent(hi_); }
-  std::uint64_t significand() const { return lo_; }
-  // A normal encoding whose biased exponent is in [lo, hi]; the processor
-  // rejects the others (unnormals) as operands, and every comparison with
-  // them is unordered.
-  bool normal_with_exponent_in(unsigned lo, unsigned hi) const {
-    return encoding::integer_bit(lo_) && biased_exponent() - lo <= hi - lo;
-  }
-  const long double* address() const { return &value_; }
+// The words of a long double argument moved with integer moves: x never
+// visits the x87 stack, and the callee's 8-byte loads are forwarded from
+// 8-byte stores (the upper word is written whole, sign and exponent in its
+// low 16 bits).  Read by asm from x's memory: from a memcpy the compiler
+// would learn that x is made of these two words and rebuild it from them
+// (partial stores, then an 80-bit load) where x itself is needed.
+namespace detail {
+inline void read_argument_words(const long double& x, std::uint64_t* lo, std::uint64_t* hi) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&x);
+  std::uint32_t se;
+  __asm__("movq %1, %0" : "=r"(*lo) : "m"(*reinterpret_cast<const std::uint64_t*>(bytes)));
+  __asm__("movzwl %1, %0" : "=r"(se) : "m"(*reinterpret_cast<const std::uint16_t*>(bytes + 8)));
+  *hi = se;
+}
+inline void write_argument_words(long double* v, std::uint64_t lo, std::uint64_t hi) {
+  std::memcpy(v, &lo, 8);
+  std::memcpy(reinterpret_cast<unsigned char*>(v) + 8, &hi, 8);
+}
+}  // namespace detail
+}  // namespace platform
+}  // namespace math
+}  // namespace kepra
 
- private:
-  arg_copy(std::uint64_t lo, std::uint64_t hi) : lo_(lo), hi_(hi) { store(); }
-  void store() {
-    std::memcpy(&value_, &lo_, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value_) + 8, &hi_, 8);
-  }
-  std::uint64_t lo_, hi_;
-  long double value_;
-};
+#include "kepra/machine/arg_copy.hpp"
+
+namespace kepra {
+namespace math {
+namespace platform {
 
 // A computed argument of a platform call, stored well before the call.
 // Passed the ordinary way, a computed value is stored with fstpt just
